@@ -1,0 +1,124 @@
+// The analysis element and the structural pass: the chart's chords become a
+// timed sequence, equal neighbours merge, and four grouping passes replace
+// turnarounds, II-V pairs, dominant chains and passing chords by groups.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "chords/romanchord.h"
+#include "chords/simplchord.h"
+#include "theory/intvl.h"
+#include "theory/rational.h"
+
+namespace sorvo {
+
+// A tree of chords grouped into progression patterns. The leaf type L is the
+// per-chord record: TimedChord here, and the annotated chord after labelling,
+// which mirrors this tree case for case. Elements are immutable handles;
+// copies share their members.
+template <typename L>
+class Element;
+
+namespace element {
+template <typename L>
+struct Chord {
+  L c;
+};
+template <typename L>
+struct Turnaround {
+  std::vector<Element<L>> members;  // four chords of equal duration
+};
+template <typename L>
+struct Twofive {
+  Element<L> two;   // a Chord
+  Element<L> five;  // a Chord or a Passthru
+};
+template <typename L>
+struct Extdom {
+  std::vector<Element<L>> members;  // two or more, in time order
+};
+template <typename L>
+struct Passthru {
+  Element<L> passing;  // a dominant seventh a semitone above the target
+  Element<L> target;
+};
+}  // namespace element
+
+template <typename L>
+class Element {
+ public:
+  using Chord = element::Chord<L>;
+  using Turnaround = element::Turnaround<L>;
+  using Twofive = element::Twofive<L>;
+  using Extdom = element::Extdom<L>;
+  using Passthru = element::Passthru<L>;
+  using Case = std::variant<Chord, Turnaround, Twofive, Extdom, Passthru>;
+
+  // Any one of the five cases makes an element.
+  template <typename C>
+    requires(!std::same_as<std::remove_cvref_t<C>, Element>)
+  Element(C c) : node_(std::make_shared<const Case>(std::move(c))) {}  // NOLINT
+
+  const Case& node() const { return *node_; }
+  template <typename C>
+  const C* get_if() const {
+    return std::get_if<C>(node_.get());
+  }
+
+ private:
+  std::shared_ptr<const Case> node_;
+};
+
+struct TimedChord {
+  Rational t;    // start, in beats from the first chord
+  Rational d;    // duration in beats
+  Simplchord c;  // the chord, with the parsed symbol as its orig
+};
+
+using Ae = Element<TimedChord>;
+
+// One chord of the chart with its number of beats.
+using ChordBeats = std::pair<std::string, std::int64_t>;
+
+namespace structana {
+
+// The whole structural analysis of a chart's chords.
+std::vector<Ae> structana(const std::vector<ChordBeats>& chords);
+
+std::vector<TimedChord> makeseq(const std::vector<ChordBeats>& chords);
+std::vector<Ae> mergesame(const std::vector<TimedChord>& chords);
+
+std::vector<Ae> groupturnaround(const std::vector<Ae>& elements);
+std::vector<Ae> grouptwofive(const std::vector<Ae>& elements);
+std::vector<Ae> groupextdom(const std::vector<Ae>& elements);
+std::vector<Ae> grouppassthru(const std::vector<Ae>& elements);
+
+// Accessors of a Chord element; they throw Failure for any other case.
+const Rational& ae_t(const Ae& e);
+const Rational& ae_d(const Ae& e);
+const Simplchord& ae_c(const Ae& e);
+
+// The Chord element that sounds last in / starts the element.
+const Ae& lastchord(const Ae& e);
+const Ae& firstchord(const Ae& e);
+// The interval from y's root up to x's root (both Chord elements).
+Intvl intvlbetw(const Ae& x, const Ae& y);
+
+// The roman chord of a chord in the key with the given root.
+Romanchord romanize(const Simplchord& chord, const Note& key_root);
+// The metric strength of a whole start time, 0 (weakest) to 15.
+int beat_weight(const Rational& t);
+
+// The reference intervals "b2" and "5".
+const Intvl& b2_interval();
+const Intvl& fifth_interval();
+
+}  // namespace structana
+}  // namespace sorvo

@@ -1,0 +1,48 @@
+// Spelled pitch classes: a letter and an alteration, with no octave, such as
+// C, Bb or F##. C# and Db are different notes; semi gives the pitch class.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "theory/intvl.h"
+
+namespace sorvo {
+
+class Note {
+ public:
+  // Parses a capital letter A..G with an optional "#", "##", "b" or "bb".
+  // Throws Failure "Invalid note: " + text.
+  static Note of_string(std::string_view text);
+  // Throws Failure "Invalid n: " + n (checked first) or "Invalid alt: " + alt.
+  static Note of_n_alt(int n, int alt);
+
+  int n() const { return n_; }      // letter index 0..6 (C..B)
+  int alt() const { return alt_; }  // -2..2
+  std::string to_string() const;    // "Bb", "F#", "C"
+  int semi() const;                 // pitch class 0..11, C is 0
+  std::size_t hash() const;
+
+  // The note the interval lies above this one. Throws Failure
+  // "<note> + <interval> results in invalid note".
+  Note add_intvl(Intvl interval) const;
+  // The note the interval lies below this one. Throws Failure
+  // "<note> - <interval> results in invalid note".
+  Note sub_intvl(Intvl interval) const;
+  // The simple interval from b up to this note (this - b). Throws Failure
+  // "<this> - <b> results in invalid interval".
+  Intvl sub_note(Note b) const;
+
+  // Ordered by letter, then alteration: Cbb < Cb < C < ... < B##.
+  friend bool operator==(Note, Note) = default;
+  friend std::strong_ordering operator<=>(Note, Note) = default;
+
+ private:
+  Note(int n, int alt) : n_(n), alt_(alt) {}
+  int n_;
+  int alt_;
+};
+
+}  // namespace sorvo

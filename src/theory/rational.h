@@ -1,0 +1,46 @@
+// Exact rational numbers: every time and duration is counted in beats with
+// one of these. Values are kept normalised (lowest terms, positive
+// denominator), so equal numbers have equal fields. An arithmetic result that
+// does not fit in 64 bits throws Failure rather than wrapping round.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <string>
+
+namespace sorvo {
+
+class Rational {
+ public:
+  Rational() = default;
+  Rational(std::int64_t whole) : num_(whole) {}  // NOLINT: implicit on purpose
+  static Rational of_fraction(std::int64_t num, std::int64_t den);
+
+  std::int64_t num() const { return num_; }
+  std::int64_t den() const { return den_; }
+  bool is_whole() const { return den_ == 1; }
+  // The value as an integer; throws Failure when it is not whole.
+  std::int64_t to_int() const;
+  std::string to_string() const;
+
+  friend Rational operator+(Rational a, Rational b);
+  friend Rational operator-(Rational a, Rational b);
+  friend Rational operator*(Rational a, Rational b);
+  // Throws Division_by_zero for a zero divisor.
+  friend Rational operator/(Rational a, Rational b);
+  Rational& operator+=(Rational b) { return *this = *this + b; }
+
+  friend bool operator==(Rational a, Rational b) = default;
+  friend std::strong_ordering operator<=>(Rational a, Rational b);
+
+ private:
+  std::int64_t num_ = 0;
+  std::int64_t den_ = 1;
+};
+
+// The mathematical remainder of a whole value: never negative.
+Rational mod(Rational a, std::int64_t m);
+// Greatest common divisor of two whole values (gcd(x, 0) = x), never negative.
+Rational gcd(Rational a, Rational b);
+
+}  // namespace sorvo

@@ -1,0 +1,40 @@
+// Roman numerals: a scale degree I..VII with an alteration, such as bIII or
+// #IV, stored as the note the degree would be in the key of C.
+#pragma once
+
+#include <compare>
+#include <string>
+#include <string_view>
+
+#include "theory/intvl.h"
+#include "theory/note.h"
+
+namespace sorvo {
+
+class Roman {
+ public:
+  // Parses an optional accidental followed by I..VII. Throws Failure
+  // "Invalid roman: " + text.
+  static Roman of_string(std::string_view text);
+  // The numeral of a simple interval (1 -> I, b3 -> bIII). Throws Failure
+  // "Invalid i: " + i for a compound interval.
+  static Roman of_intvl(Intvl interval);
+
+  const Note& note() const { return note_; }
+  Intvl to_intvl() const;
+  std::string to_string() const;  // "bVII", "#IV", "I"
+  // Same pitch class: #IV and bV are equivalent.
+  bool equiv(Roman other) const { return note_.semi() == other.note_.semi(); }
+  // The interval from b up to this numeral (V - I is 5).
+  Intvl sub_roman(Roman b) const { return note_.sub_note(b.note_); }
+
+  // Ordered by degree, then alteration: bI < I < #I < bII.
+  friend bool operator==(Roman, Roman) = default;
+  friend std::strong_ordering operator<=>(Roman, Roman) = default;
+
+ private:
+  explicit Roman(Note note) : note_(note) {}
+  Note note_;
+};
+
+}  // namespace sorvo
