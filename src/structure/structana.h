@@ -16,6 +16,7 @@
 #include "chords/simplchord.h"
 #include "theory/intvl.h"
 #include "theory/rational.h"
+#include "theory/utils.h"
 
 namespace sorvo {
 
