@@ -1,0 +1,109 @@
+#include "driver/t2.h"
+
+#include <cctype>
+#include <cstdio>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "chart/vrelreader.h"
+#include "theory/utils.h"
+
+namespace sorvo::t2 {
+namespace {
+
+// The kind and argument of any error that reaches the reporter. Errors from
+// outside the analysis (memory exhaustion, library failures) are reported in
+// the same shape rather than aborting the run.
+struct Reported {
+  std::string kind;
+  std::optional<std::string> argument;
+};
+
+Reported reported(const std::exception& error) {
+  if (const auto* e = dynamic_cast<const Error*>(&error)) return {e->kind(), e->argument()};
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return {"Out_of_memory", std::nullopt};
+  return {"Failure", std::string(error.what())};
+}
+
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (code < 32 || code == 127 || (code > 127 && !std::isprint(code))) {
+      char digits[5];
+      std::snprintf(digits, sizeof digits, "\\%03u", static_cast<unsigned>(code));
+      out += digits;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void write(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// Reports an error that ended the run: the first line, then the analyses
+// already written for earlier files, then the second line.
+int report(const std::string& escaped_form, const std::string& raw_form) {
+  write(stderr, "Uncaught exception: " + escaped_form + "\n");
+  std::fflush(stderr);
+  std::fflush(stdout);
+  write(stderr, "Fatal error: exception " + raw_form + "\n");
+  std::fflush(stderr);
+  return 2;
+}
+
+std::vector<BarEntry> concatenate(const std::vector<Bar>& bars) {
+  std::vector<BarEntry> entries;
+  for (const Bar& bar : bars) entries.insert(entries.end(), bar.begin(), bar.end());
+  return entries;
+}
+
+}  // namespace
+
+std::string format_escaped(const std::exception& error) {
+  const Reported r = reported(error);
+  return r.argument ? r.kind + "(\"" + escaped(*r.argument) + "\")" : r.kind;
+}
+
+std::string format_raw(const std::exception& error) {
+  const Reported r = reported(error);
+  const std::string whole = r.argument ? r.kind + "(\"" + *r.argument + "\")" : r.kind;
+  return whole.substr(0, 255);
+}
+
+void process_file(const std::string& filename, std::FILE* out) {
+  const Chart chart = vrelreader::read(filename);
+  const std::vector<BarEntry> chords = concatenate(chart.bars);
+  (void)chords;
+  (void)out;
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    write(stdout, "Usage: sorvo vrelfilename ...\n");
+    std::fflush(stdout);
+    return 0;
+  }
+  for (int i = 1; i < argc; ++i) {
+    try {
+      process_file(argv[i], stdout);
+    } catch (const std::exception& error) {
+      return report(format_escaped(error), format_raw(error));
+    }
+  }
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace sorvo::t2
