@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ class Note {
   // Parses a capital letter A..G with an optional "#", "##", "b" or "bb".
   // Throws Failure "Invalid note: " + text.
   static Note of_string(std::string_view text);
+  // The note the text names, or nothing when it does not match the grammar
+  // of of_string (for parsers that report their own message).
+  static std::optional<Note> match(std::string_view text);
   // Throws Failure "Invalid n: " + n (checked first) or "Invalid alt: " + alt.
   static Note of_n_alt(int n, int alt);
 

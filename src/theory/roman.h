@@ -3,6 +3,7 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ class Roman {
   // The numeral of a simple interval (1 -> I, b3 -> bIII). Throws Failure
   // "Invalid i: " + i for a compound interval.
   static Roman of_intvl(Intvl interval);
+  // Length of the longest numeral I..VII that text begins with, 0 if none:
+  // "IVm7" gives 2, "IIIm" gives 3.
+  static std::size_t numeral_length(std::string_view text);
 
   const Note& note() const { return note_; }
   Intvl to_intvl() const;

@@ -1,0 +1,72 @@
+#include "theory/note.h"
+
+#include "theory/constants.h"
+#include "theory/utils.h"
+
+namespace sorvo {
+
+using constants::accidentals;
+using constants::letters;
+using constants::semitones;
+
+namespace {
+
+// The alteration that brings a letter `natural` semitones away to `wanted`
+// semitones away, or nothing when it would pass a double sharp or flat.
+std::optional<int> alteration_between(int wanted, int natural) {
+  int alt = utils::mod(wanted - natural + 2, 12) - 2;
+  if (alt < -2 || alt > 2) return std::nullopt;
+  return alt;
+}
+
+}  // namespace
+
+std::optional<Note> Note::match(std::string_view text) {
+  if (utils::longest_prefix(letters, text) != 1) return std::nullopt;
+  std::string_view accidental = text.substr(1);
+  if (utils::longest_prefix(accidentals, accidental) != accidental.size()) return std::nullopt;
+  return Note(utils::index_array<std::string_view>(letters, text.substr(0, 1)),
+              utils::index_array<std::string_view>(accidentals, accidental) - 2);
+}
+
+Note Note::of_string(std::string_view text) {
+  if (auto note = match(text)) return *note;
+  throw Failure("Invalid note: " + std::string(text));
+}
+
+Note Note::of_n_alt(int n, int alt) {
+  if (n < 0 || n > 6) throw Failure("Invalid n: " + std::to_string(n));
+  if (alt < -2 || alt > 2) throw Failure("Invalid alt: " + std::to_string(alt));
+  return Note(n, alt);
+}
+
+std::string Note::to_string() const {
+  return std::string(letters[n_]) + std::string(accidentals[alt_ + 2]);
+}
+
+int Note::semi() const { return utils::mod(semitones[n_] + alt_, 12); }
+
+std::size_t Note::hash() const { return static_cast<std::size_t>(n_ * 5 + alt_ + 2); }
+
+Note Note::add_intvl(Intvl interval) const {
+  int n = utils::mod(n_ + interval.i(), 7);
+  int natural = utils::mod(semitones[n] - semitones[n_], 12);
+  if (auto alt = alteration_between(alt_ + interval.semi(), natural)) return Note(n, *alt);
+  throw Failure(to_string() + " + " + interval.to_string() + " results in invalid note");
+}
+
+Note Note::sub_intvl(Intvl interval) const {
+  int n = utils::mod(n_ - interval.i(), 7);
+  int natural = utils::mod(semitones[n_] - semitones[n], 12);
+  if (auto alt = alteration_between(alt_ + natural, interval.semi())) return Note(n, *alt);
+  throw Failure(to_string() + " - " + interval.to_string() + " results in invalid note");
+}
+
+Intvl Note::sub_note(Note b) const {
+  int degree = utils::mod(n_ - b.n_, 7);
+  int distance = utils::mod(semitones[n_] + alt_ - (semitones[b.n_] + b.alt_), 12);
+  if (auto alt = alteration_between(distance, semitones[degree])) return Intvl::of_i_alt(degree, *alt);
+  throw Failure(to_string() + " - " + b.to_string() + " results in invalid interval");
+}
+
+}  // namespace sorvo

@@ -1,0 +1,44 @@
+#include "theory/roman.h"
+
+#include <array>
+
+#include "theory/constants.h"
+#include "theory/utils.h"
+
+namespace sorvo {
+
+using constants::accidentals;
+
+namespace {
+
+// Numerals by degree index: I is 0, VII is 6.
+constexpr std::array<std::string_view, 7> numerals = {"I", "II", "III", "IV", "V", "VI", "VII"};
+
+}  // namespace
+
+Roman Roman::of_string(std::string_view text) {
+  std::string_view accidental = text.substr(0, utils::longest_prefix(accidentals, text));
+  std::string_view numeral = text.substr(accidental.size());
+  if (numeral.empty() || numeral_length(numeral) != numeral.size()) {
+    throw Failure("Invalid roman: " + std::string(text));
+  }
+  return Roman(Note::of_n_alt(utils::index_array<std::string_view>(numerals, numeral),
+                              utils::index_array<std::string_view>(accidentals, accidental) - 2));
+}
+
+Roman Roman::of_intvl(Intvl interval) {
+  if (interval.i() > 6) throw Failure("Invalid i: " + std::to_string(interval.i()));
+  return Roman(Note::of_n_alt(interval.i(), interval.alt()));
+}
+
+std::size_t Roman::numeral_length(std::string_view text) {
+  return utils::longest_prefix(numerals, text);
+}
+
+Intvl Roman::to_intvl() const { return Intvl::of_i_alt(note_.n(), note_.alt()); }
+
+std::string Roman::to_string() const {
+  return std::string(accidentals[note_.alt() + 2]) + std::string(numerals[note_.n()]);
+}
+
+}  // namespace sorvo
