@@ -20,6 +20,8 @@ class Intvllisttbl {
   // Both throw Not_found when the key has no entry.
   const Intvllist& lookup(std::string_view name) const;
   const std::string& revlookup(const Intvllist& list) const;
+  // The name bound to the list, or null when it has none.
+  const std::string* find_name(const Intvllist& list) const;
 
  private:
   explicit Intvllisttbl(std::size_t capacity);

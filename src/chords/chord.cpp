@@ -1,0 +1,70 @@
+#include "chords/chord.h"
+
+#include <algorithm>
+
+#include "chords/chordtype.h"
+#include "theory/constants.h"
+#include "theory/utils.h"
+
+namespace sorvo {
+
+namespace {
+
+// The chord type a suffix names; the table's Not_found becomes a message
+// that names the suffix.
+Intvllist chordtype_of(std::string_view suffix) {
+  try {
+    return chordtype::of_string(suffix);
+  } catch (const Not_found&) {
+    throw Failure("Unknown chord type: " + std::string(suffix));
+  }
+}
+
+std::vector<Note> upper_notes_of(Note root, const Intvllist& chordtype) {
+  std::vector<Note> notes;
+  notes.reserve(chordtype.size());
+  for (Intvl interval : chordtype) notes.push_back(root.add_intvl(interval));
+  return notes;
+}
+
+}  // namespace
+
+Chord::Chord(Note root, Intvllist chordtype, Note bass, std::vector<Note> upper_notes)
+    : root_(root), chordtype_(std::move(chordtype)), bass_(bass), upper_notes_(std::move(upper_notes)) {}
+
+// ROOT SUFFIX ["/" BASS]: the root takes the longest accidental that follows
+// its letter (Bbb7 is Bbb with 7), the suffix runs to the one '/', and the
+// bass must be a whole note name.
+Chord Chord::of_string(std::string_view text) {
+  auto invalid = [&] { return Failure("Invalid chord: " + std::string(text)); };
+  if (utils::longest_prefix(constants::letters, text) != 1) throw invalid();
+  std::size_t root_length = 1 + utils::longest_prefix(constants::accidentals, text.substr(1));
+  Note root = Note::of_string(text.substr(0, root_length));
+  std::string_view rest = text.substr(root_length);
+  std::size_t slash = rest.find('/');
+  std::optional<Note> bass = root;
+  if (slash != std::string_view::npos) bass = Note::match(rest.substr(slash + 1));
+  if (!bass) throw invalid();
+  Intvllist chordtype = chordtype_of(rest.substr(0, slash));
+  std::vector<Note> upper_notes = upper_notes_of(root, chordtype);
+  return Chord(root, std::move(chordtype), *bass, std::move(upper_notes));
+}
+
+std::vector<Note> Chord::notes() const {
+  std::vector<Note> notes{root_};
+  notes.insert(notes.end(), upper_notes_.begin(), upper_notes_.end());
+  return notes;
+}
+
+std::string Chord::to_string() const {
+  std::string text = root_.to_string() + chordtype::to_string(chordtype_);
+  if (bass_ != root_) text += "/" + bass_.to_string();
+  return text;
+}
+
+int Chord::compare(const Chord& a, const Chord& b) {
+  if (a.root_ != b.root_) return utils::sign(a.root_ <=> b.root_);
+  return intvllist::compare(a.chordtype_, b.chordtype_);
+}
+
+}  // namespace sorvo
