@@ -31,6 +31,16 @@ std::int64_t checked_mul(std::int64_t a, std::int64_t b) {
 
 std::int64_t checked_neg(std::int64_t a) { return checked_sub(0, a); }
 
+// std::gcd is undefined for INT64_MIN, whose magnitude has no signed value;
+// working on unsigned magnitudes gives every 64-bit value a gcd.
+std::uint64_t magnitude(std::int64_t a) {
+  return a < 0 ? 0 - static_cast<std::uint64_t>(a) : static_cast<std::uint64_t>(a);
+}
+
+std::uint64_t gcd_of_magnitudes(std::int64_t a, std::int64_t b) {
+  return std::gcd(magnitude(a), magnitude(b));
+}
+
 }  // namespace
 
 Rational Rational::of_fraction(std::int64_t num, std::int64_t den) {
@@ -39,7 +49,8 @@ Rational Rational::of_fraction(std::int64_t num, std::int64_t den) {
     num = checked_neg(num);
     den = checked_neg(den);
   }
-  const std::int64_t g = std::gcd(num, den);  // den > 0, so g > 0
+  // den > 0, so 0 < g <= den fits in a signed value.
+  const auto g = static_cast<std::int64_t>(gcd_of_magnitudes(num, den));
   Rational r;
   r.num_ = num / g;
   r.den_ = den / g;
@@ -88,15 +99,18 @@ std::strong_ordering operator<=>(Rational a, Rational b) {
 }
 
 Rational mod(Rational a, std::int64_t m) {
+  if (m == 0) throw Division_by_zero();
+  // The remainder lies in 0..|m|-1 whatever the signs; a positive divisor
+  // also keeps INT64_MIN % -1 from trapping.
+  if (m < 0) m = checked_neg(m);
   const std::int64_t r = a.to_int() % m;
   return Rational(r < 0 ? r + m : r);
 }
 
 Rational gcd(Rational a, Rational b) {
-  const std::int64_t x = a.to_int();
-  const std::int64_t y = b.to_int();
-  if (x == INT64_MIN || y == INT64_MIN) overflow();
-  return Rational(std::gcd(x, y));
+  const std::uint64_t g = gcd_of_magnitudes(a.to_int(), b.to_int());
+  if (g > static_cast<std::uint64_t>(INT64_MAX)) overflow();  // gcd(INT64_MIN, 0)
+  return Rational(static_cast<std::int64_t>(g));
 }
 
 }  // namespace sorvo

@@ -38,7 +38,8 @@ class Rational {
   std::int64_t den_ = 1;
 };
 
-// The mathematical remainder of a whole value: never negative.
+// The mathematical remainder of a whole value: in 0..|m|-1, never negative.
+// Throws Division_by_zero for m = 0.
 Rational mod(Rational a, std::int64_t m);
 // Greatest common divisor of two whole values (gcd(x, 0) = x), never negative.
 Rational gcd(Rational a, Rational b);
