@@ -49,8 +49,9 @@ bool holds_all(const Intvllist& type, const Intvllist& required) {
 constexpr std::array<std::string_view, 8> kind_names = names_of(rules);
 
 std::string_view of_chordtype(const Intvllist& type) {
+  const std::array<Intvllist, 8>& required = required_intervals();
   for (std::size_t row = 0; row < rules.size(); ++row) {
-    if (holds_all(type, required_intervals()[row])) return rules[row].kind;
+    if (holds_all(type, required[row])) return rules[row].kind;
   }
   return "??";
 }

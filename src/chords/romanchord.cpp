@@ -14,9 +14,7 @@ Romanchord Romanchord::of_string(std::string_view text) {
   std::size_t numeral = Roman::numeral_length(text.substr(accidental));
   if (numeral == 0) throw Failure("Invalid roman chord: " + std::string(text));
   std::size_t roman_length = accidental + numeral;
-  std::string_view kind = text.substr(roman_length);
-  if (!chordkind::is_kind_name(kind)) throw Failure("Invalid kind: " + std::string(kind));
-  return of_root_kind(Roman::of_string(text.substr(0, roman_length)), kind);
+  return of_root_kind(Roman::of_string(text.substr(0, roman_length)), text.substr(roman_length));
 }
 
 // The stored kind is the table's own view, never the caller's text.
