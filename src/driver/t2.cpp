@@ -6,7 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "annotation/annotate.h"
 #include "chart/vrelreader.h"
+#include "keys/segment.h"
+#include "render/output.h"
+#include "structure/structana.h"
 #include "theory/utils.h"
 
 namespace sorvo::t2 {
@@ -84,9 +88,17 @@ std::string format_raw(const std::exception& error) {
 
 void process_file(const std::string& filename, std::FILE* out) {
   const Chart chart = vrelreader::read(filename);
-  const std::vector<BarEntry> chords = concatenate(chart.bars);
-  (void)chords;
-  (void)out;
+  const std::vector<Ae> arr = structana::structana(concatenate(chart.bars));
+  const std::size_t n = arr.size();
+  const auto cm = segment::gen_cm(arr);
+  const auto mcm = segment::m_gen_cm(arr);
+  const auto d = segment::gen_d(cm, mcm, arr);
+  const auto p = segment::optpart(d, n);
+  const auto segments = segment::postprocess(segment::buildpart(p, arr, n));
+  const auto regions = annotate::annotate(segments);
+  const output::Layout layout = output::dvi_output(regions);
+  write(out, output::text_output(layout.chords, layout.barlines, layout.arrows, layout.keys,
+                                 layout.brackets));
 }
 
 int main(int argc, char** argv) {
