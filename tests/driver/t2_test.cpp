@@ -76,6 +76,26 @@ TEST(Driver, ErrorReportFormatting) {
   }
 }
 
+TEST(Driver, ChartErrorsEndTheRun) {
+  struct Case {
+    const char* chart;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"|_ C |\n", "First chord cannot be _"},
+      {"|C | Cmaj7 |\n", "Unknown chord type: maj7"},
+      {"|C | H7 |\n", "Invalid chord: H7"},
+      {"|B#+ |\n", "B# + #5 results in invalid note"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const CliResult r = run_sorvo({dir.write("chart.vrel", c.chart)});
+    EXPECT_EQ(r.err, failure_report(c.message, c.message)) << c.chart;
+    EXPECT_EQ(r.out, "") << c.chart;
+    EXPECT_EQ(r.status, 2) << c.chart;
+  }
+}
+
 TEST(Driver, SecondLineIsCutTo255Characters) {
   TempDir dir;
   const std::string chart = dir.write("long.vrel", std::string(400, 'y') + "\n");
@@ -102,9 +122,10 @@ TEST(Driver, HostileInputsEndInAReportOrSuccess) {
   };
   std::string binary;
   for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 131 + 7) % 256);
+  const std::string too_short = "Chart is shorter than one 4-beat bar";
   const std::vector<Case> cases = {
-      {"empty file", "", "", 0},
-      {"only blank lines", "\n \t\n\n", "", 0},
+      {"empty file", "", failure_report(too_short, too_short), 2},
+      {"only blank lines", "\n \t\n\n", failure_report(too_short, too_short), 2},
       {"NUL bytes", std::string("Name: a\0b\n\0\n", 12),
        failure_report("Invalid input line: \\000", "Invalid input line: " + std::string(1, '\0')), 2},
       {"CR-LF line ends", "Name: x\r\n\r\n|C |\r\n",
