@@ -4,10 +4,11 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -64,7 +65,8 @@ class Element {
 
   // Any one of the five cases makes an element.
   template <typename C>
-    requires(!std::same_as<std::remove_cvref_t<C>, Element>)
+    requires(std::same_as<C, Chord> || std::same_as<C, Turnaround> || std::same_as<C, Twofive> ||
+             std::same_as<C, Extdom> || std::same_as<C, Passthru>)
   Element(C c) : node_(std::make_shared<const Case>(std::move(c))) {}  // NOLINT
 
   const Case& node() const { return *node_; }
@@ -106,11 +108,20 @@ const Rational& ae_t(const Ae& e);
 const Rational& ae_d(const Ae& e);
 const Simplchord& ae_c(const Ae& e);
 
-// The Chord element that sounds last in / starts the element.
+// The Chord element that sounds last in / starts the element (a Passthru
+// starts with its passing chord). An empty group throws Failure "No last
+// element on empty list" / "No first element on empty list".
 const Ae& lastchord(const Ae& e);
 const Ae& firstchord(const Ae& e);
 // The interval from y's root up to x's root (both Chord elements).
 Intvl intvlbetw(const Ae& x, const Ae& y);
+
+// The last member; throws Failure "No last element on empty list".
+const Ae& list_last(std::span<const Ae> elements);
+// The first n members (none for n <= 0) and the rest; throws Failure
+// "Not enough elements on the list for split_at" when there are fewer.
+std::pair<std::span<const Ae>, std::span<const Ae>> split_at(std::ptrdiff_t n,
+                                                             std::span<const Ae> elements);
 
 // The roman chord of a chord in the key with the given root.
 Romanchord romanize(const Simplchord& chord, const Note& key_root);

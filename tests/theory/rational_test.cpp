@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "failure_message.h"
 #include "theory/utils.h"
 
 namespace sorvo {
@@ -16,16 +17,7 @@ constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
 Rational q(std::int64_t num, std::int64_t den) { return Rational::of_fraction(num, den); }
 
-// Runs f, which must throw Failure, and returns its message.
-template <typename F>
-std::string failure_of(F f) {
-  try {
-    f();
-  } catch (const Failure& e) {
-    return e.message();
-  }
-  return "no failure";
-}
+using testing::failure_message;
 
 TEST(Rational, KeepsLowestTermsWithAPositiveDenominator) {
   struct Row {
@@ -99,22 +91,22 @@ TEST(Rational, GcdOfWholeValues) {
 
 TEST(Rational, OverflowFailsRatherThanWrapping) {
   const std::string overflow = "Rational arithmetic overflow";
-  EXPECT_EQ(failure_of([] { return Rational(kMax) + Rational(1); }), overflow);
-  EXPECT_EQ(failure_of([] { return Rational(kMin) - Rational(1); }), overflow);
-  EXPECT_EQ(failure_of([] { return Rational(kMax) * Rational(2); }), overflow);
-  EXPECT_EQ(failure_of([] { return q(1, kMax) + q(1, kMax - 1); }), overflow);
-  EXPECT_EQ(failure_of([] { return Rational(kMin) / Rational(-1); }), overflow);
-  EXPECT_EQ(failure_of([] { return q(1, kMin); }), overflow);
-  EXPECT_EQ(failure_of([] { return gcd(kMin, 0); }), overflow);
-  EXPECT_EQ(failure_of([] { return gcd(kMin, kMin); }), overflow);
-  EXPECT_EQ(failure_of([] { return mod(1, kMin); }), overflow);
+  EXPECT_EQ(failure_message([] { return Rational(kMax) + Rational(1); }), overflow);
+  EXPECT_EQ(failure_message([] { return Rational(kMin) - Rational(1); }), overflow);
+  EXPECT_EQ(failure_message([] { return Rational(kMax) * Rational(2); }), overflow);
+  EXPECT_EQ(failure_message([] { return q(1, kMax) + q(1, kMax - 1); }), overflow);
+  EXPECT_EQ(failure_message([] { return Rational(kMin) / Rational(-1); }), overflow);
+  EXPECT_EQ(failure_message([] { return q(1, kMin); }), overflow);
+  EXPECT_EQ(failure_message([] { return gcd(kMin, 0); }), overflow);
+  EXPECT_EQ(failure_message([] { return gcd(kMin, kMin); }), overflow);
+  EXPECT_EQ(failure_message([] { return mod(1, kMin); }), overflow);
 }
 
 TEST(Rational, WholeOnlyOperationsRejectFractions) {
   EXPECT_EQ(Rational(-9).to_int(), -9);
-  EXPECT_EQ(failure_of([] { return q(1, 2).to_int(); }), "Rational is not a whole number: 1/2");
-  EXPECT_EQ(failure_of([] { return mod(q(-7, 2), 4); }), "Rational is not a whole number: -7/2");
-  EXPECT_EQ(failure_of([] { return gcd(q(1, 3), 2); }), "Rational is not a whole number: 1/3");
+  EXPECT_EQ(failure_message([] { return q(1, 2).to_int(); }), "Rational is not a whole number: 1/2");
+  EXPECT_EQ(failure_message([] { return mod(q(-7, 2), 4); }), "Rational is not a whole number: -7/2");
+  EXPECT_EQ(failure_message([] { return gcd(q(1, 3), 2); }), "Rational is not a whole number: 1/3");
 }
 
 TEST(Rational, ZeroDivisorsRaiseDivisionByZero) {

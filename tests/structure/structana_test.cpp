@@ -1,0 +1,296 @@
+#include "structure/structana.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../theory/failure_message.h"
+#include "theory/utils.h"
+
+namespace sorvo {
+namespace {
+
+using Input = std::vector<ChordBeats>;
+using testing::failure_message;
+
+std::string show_timed(const TimedChord& chord) {
+  return chord.c.to_string() + "@" + chord.t.to_string() + "+" + chord.d.to_string();
+}
+
+std::string show(const Ae& e);
+
+// Chords inside a group are shown bare; a top-level chord as Chord(...).
+std::string show_member(const Ae& e) {
+  if (const auto* chord = e.get_if<Ae::Chord>()) return show_timed(chord->c);
+  return show(e);
+}
+
+std::string show_group(const std::string& name, const std::vector<Ae>& members) {
+  std::string text = name + "(";
+  for (std::size_t i = 0; i < members.size(); ++i) text += (i ? "," : "") + show_member(members[i]);
+  return text + ")";
+}
+
+std::string show(const Ae& e) {
+  return std::visit(overloaded{
+                        [](const Ae::Chord& c) { return "Chord(" + show_timed(c.c) + ")"; },
+                        [](const Ae::Turnaround& g) { return show_group("Turnaround", g.members); },
+                        [](const Ae::Twofive& g) { return show_group("Twofive", {g.two, g.five}); },
+                        [](const Ae::Extdom& g) { return show_group("Extdom", g.members); },
+                        [](const Ae::Passthru& g) { return show_group("Passthru", {g.passing, g.target}); },
+                    },
+                    e.node());
+}
+
+std::string show(const std::vector<Ae>& elements) {
+  std::string text;
+  for (const Ae& e : elements) text += (text.empty() ? "" : " ") + show(e);
+  return text;
+}
+
+// The printed structure, or the message that stopped the analysis.
+template <typename F>
+std::string outcome(F run) {
+  try {
+    return show(run());
+  } catch (const Failure& e) {
+    return "Failure: " + e.message();
+  }
+}
+
+std::vector<Ae> chords(const Input& input) { return structana::mergesame(structana::makeseq(input)); }
+
+struct Row {
+  const char* why;
+  Input input;
+  std::string want;
+};
+
+void expect_rows(const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    EXPECT_EQ(outcome([&] { return structana::structana(row.input); }), row.want) << row.why;
+  }
+}
+
+TEST(Structana, WorkedExamples) {
+  expect_rows({
+      {"II-V then its tonic", {{"Dm7", 4}, {"G7", 4}, {"CMaj7", 8}}, "Twofive(Dm7@0+4,G7@4+4) Chord(CMaj@8+8)"},
+      {"II weaker than V, V weaker than I",
+       {{"C", 4}, {"Dm7", 4}, {"G7", 4}, {"C", 4}},
+       "Chord(CMaj@0+4) Chord(Dm7@4+4) Chord(G7@8+4) Chord(CMaj@12+4)"},
+      {"dominants down by fifths",
+       {{"E7", 4}, {"A7", 4}, {"D7", 4}, {"G7", 4}, {"C", 4}},
+       "Extdom(E7@0+4,A7@4+4,D7@8+4,G7@12+4) Chord(CMaj@16+4)"},
+      {"turnaround pattern 1",
+       {{"C", 2}, {"Eb", 2}, {"Ab", 2}, {"Db", 2}},
+       "Turnaround(CMaj@0+2,EbMaj@2+2,AbMaj@4+2,DbMaj@6+2)"},
+      {"turnaround pattern 5, key root a third below",
+       {{"Em7", 2}, {"Ebm7", 2}, {"Dm7", 2}, {"Db7", 2}},
+       "Turnaround(Em7@0+2,Ebm7@2+2,Dm7@4+2,Db7@6+2)"},
+      {"V reached through a passing chord",
+       {{"Dm7", 2}, {"Ab7", 2}, {"G7", 4}, {"C", 8}},
+       "Twofive(Dm7@0+2,Passthru(Ab7@2+2,G7@4+4)) Chord(CMaj@8+8)"},
+      {"resolution through a passing chord",
+       {{"C", 4}, {"G7", 2}, {"Db7", 2}, {"C", 8}},
+       "Chord(CMaj@0+4) Chord(G7@4+2) Passthru(Db7@6+2,CMaj@8+8)"},
+      {"chain of II-Vs",
+       {{"Bm7", 2}, {"E7", 2}, {"Em7", 2}, {"A7", 2}, {"Am7", 2}, {"D7", 2}, {"Dm7", 2}, {"G7", 2}, {"C", 2}},
+       "Extdom(Twofive(Bm7@0+2,E7@2+2),Twofive(Em7@4+2,A7@6+2),Twofive(Am7@8+2,D7@10+2),"
+       "Twofive(Dm7@12+2,G7@14+2)) Chord(CMaj@16+2)"},
+  });
+}
+
+TEST(Structana, Turnarounds) {
+  expect_rows({
+      {"no chords", {}, ""},
+      {"fewer than four", {{"C", 2}, {"Eb", 2}, {"Ab", 2}}, "Chord(CMaj@0+2) Chord(EbMaj@2+2) Chord(AbMaj@4+2)"},
+      {"unequal durations",
+       {{"C", 2}, {"Eb", 2}, {"Ab", 2}, {"Db", 4}},
+       "Chord(CMaj@0+2) Chord(EbMaj@2+2) Chord(AbMaj@4+2) Chord(DbMaj@6+4)"},
+      {"sharps read as #II, #V, #I",
+       {{"C", 2}, {"D#", 2}, {"G#", 2}, {"C#", 2}},
+       "Chord(CMaj@0+2) Chord(D#Maj@2+2) Chord(G#Maj@4+2) Chord(C#Maj@6+2)"},
+      {"a ?? kind fails its window quietly",
+       {{"C", 2}, {"Ebsus", 2}, {"Ab", 2}, {"Db", 2}},
+       "Chord(CMaj@0+2) Chord(Eb??@2+2) Chord(AbMaj@4+2) Chord(DbMaj@6+2)"},
+      {"the search moves on past a failed window, and no pass groups a turnaround",
+       {{"Gsus", 2}, {"C", 2}, {"Eb", 2}, {"Ab", 2}, {"Db", 2}, {"C", 8}},
+       "Chord(G??@0+2) Turnaround(CMaj@2+2,EbMaj@4+2,AbMaj@6+2,DbMaj@8+2) Chord(CMaj@10+8)"},
+      {"an unspellable root against the key root fails the window quietly",
+       {{"B#", 2}, {"D#", 2}, {"G#", 2}, {"Fb", 2}},
+       "Chord(B#Maj@0+2) Chord(D#Maj@2+2) Chord(G#Maj@4+2) Chord(FbMaj@6+2)"},
+      {"merged neighbours count as one chord",
+       {{"C", 1}, {"C", 1}, {"Eb", 2}, {"Ab", 2}, {"Db", 2}},
+       "Turnaround(CMaj@0+2,EbMaj@2+2,AbMaj@4+2,DbMaj@6+2)"},
+  });
+}
+
+TEST(Structana, TwoFives) {
+  expect_rows({
+      {"V a semitone below the II", {{"Dm7", 2}, {"Db7", 2}}, "Twofive(Dm7@0+2,Db7@2+2)"},
+      {"half-diminished II", {{"Bm7b5", 2}, {"E7", 2}}, "Twofive(Bm7b5@0+2,E7@2+2)"},
+      {"a minor triad is no II", {{"Dm", 2}, {"G7", 2}}, "Chord(Dm@0+2) Chord(G7@2+2)"},
+      {"II and V on equally strong beats", {{"Dm7", 16}, {"G7", 4}}, "Chord(Dm7@0+16) Chord(G7@16+4)"},
+      {"merged II", {{"Dm7", 2}, {"Dm7/C", 2}, {"G7", 4}}, "Twofive(Dm7@0+4,G7@4+4)"},
+  });
+}
+
+TEST(Structana, DominantChains) {
+  expect_rows({
+      {"chain of two before a minor seventh",
+       {{"E7", 4}, {"A7", 4}, {"Dm7", 8}},
+       "Extdom(E7@0+4,A7@4+4) Chord(Dm7@8+8)"},
+      {"chain down by semitones", {{"A7", 2}, {"Ab7", 2}, {"G7", 4}}, "Extdom(A7@0+2,Ab7@2+2,G7@4+4)"},
+      {"tritone reached through a passing chord",
+       {{"A7", 2}, {"Eb7", 2}, {"D7", 4}},
+       "Extdom(A7@0+2,Passthru(Eb7@2+2,D7@4+4))"},
+  });
+}
+
+TEST(Structana, PassingChords) {
+  expect_rows({
+      {"nothing is stronger than beat 0", {{"G7", 4}, {"C", 4}}, "Chord(G7@0+4) Chord(CMaj@4+4)"},
+      {"the element a dominant resolves to is not taken as a head",
+       {{"C", 6}, {"A7", 2}, {"Dm7", 2}, {"G7", 1}, {"Db7", 1}, {"C", 4}},
+       "Chord(CMaj@0+6) Chord(A7@6+2) Twofive(Dm7@8+2,G7@10+1) Chord(Db7@11+1) Chord(CMaj@12+4)"},
+      {"the same II-V as a head resolves through the passing chord",
+       {{"C", 6}, {"Am7", 2}, {"Dm7", 2}, {"G7", 1}, {"Db7", 1}, {"C", 4}},
+       "Chord(CMaj@0+6) Chord(Am7@6+2) Twofive(Dm7@8+2,G7@10+1) Passthru(Db7@11+1,CMaj@12+4)"},
+  });
+}
+
+TEST(Structana, UnspellableNeighbourRootsStopTheAnalysis) {
+  expect_rows({
+      {"B# then Fb", {{"B#", 4}, {"Fb", 4}}, "Failure: B# - Fb results in invalid interval"},
+      {"Fb then B#", {{"Fb", 4}, {"B#", 4}}, "Failure: Fb - B# results in invalid interval"},
+      {"a II-V's V against the next chord",
+       {{"Gbm7", 2}, {"Cb7", 2}, {"D#", 4}},
+       "Failure: Cb - D# results in invalid interval"},
+      {"an unparsable chord", {{"C", 4}, {"Cmaj7", 4}}, "Failure: Unknown chord type: maj7"},
+  });
+}
+
+TEST(Structana, EachLaterPassLetsAnUnspellableIntervalThrough) {
+  const std::vector<Ae> elements = chords({{"B#", 4}, {"Fb", 4}});
+  EXPECT_EQ(outcome([&] { return structana::groupturnaround(elements); }), "Chord(B#Maj@0+4) Chord(FbMaj@4+4)");
+  const std::string failure = "Failure: B# - Fb results in invalid interval";
+  EXPECT_EQ(outcome([&] { return structana::grouptwofive(elements); }), failure);
+  EXPECT_EQ(outcome([&] { return structana::groupextdom(elements); }), failure);
+  EXPECT_EQ(outcome([&] { return structana::grouppassthru(elements); }), failure);
+}
+
+TEST(Structana, EveryPassMapsEmptyToEmpty) {
+  const std::vector<Ae> none;
+  EXPECT_TRUE(structana::groupturnaround(none).empty());
+  EXPECT_TRUE(structana::grouptwofive(none).empty());
+  EXPECT_TRUE(structana::groupextdom(none).empty());
+  EXPECT_TRUE(structana::grouppassthru(none).empty());
+}
+
+TEST(Makeseq, StartsEachChordWhereTheLastEnds) {
+  const auto timed = structana::makeseq({{"C", 4}, {"F", 2}, {"G7", 2}});
+  ASSERT_EQ(timed.size(), 3u);
+  EXPECT_EQ(show_timed(timed[0]), "CMaj@0+4");
+  EXPECT_EQ(show_timed(timed[1]), "FMaj@4+2");
+  EXPECT_EQ(show_timed(timed[2]), "G7@6+2");
+  EXPECT_TRUE(structana::makeseq({}).empty());
+}
+
+TEST(Mergesame, JoinsEqualNeighboursOnly) {
+  const std::vector<Row> rows = {
+      {"three equal chords", {{"C", 4}, {"C", 4}, {"C", 2}}, "Chord(CMaj@0+10)"},
+      {"spelled roots differ", {{"C#7", 2}, {"Db7", 2}}, "Chord(C#7@0+2) Chord(Db7@2+2)"},
+      {"only neighbours are compared",
+       {{"C", 2}, {"G7", 2}, {"C", 2}},
+       "Chord(CMaj@0+2) Chord(G7@2+2) Chord(CMaj@4+2)"},
+      {"same kind, other chord type", {{"C7", 2}, {"C9", 2}}, "Chord(C7@0+2) Chord(C7@2+2)"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(show(chords(row.input)), row.want) << row.why;
+}
+
+TEST(Mergesame, KeepsTheFirstSymbolWithItsBass) {
+  EXPECT_EQ(structana::ae_c(chords({{"C", 2}, {"C/E", 2}})[0]).orig().to_string(), "C");
+  const std::vector<Ae> merged = chords({{"C/E", 2}, {"C", 2}});
+  ASSERT_EQ(merged.size(), 1u);
+  EXPECT_EQ(structana::ae_c(merged[0]).orig().to_string(), "C/E");
+  EXPECT_EQ(structana::ae_d(merged[0]), Rational(4));
+}
+
+TEST(Element, FirstAndLastChords) {
+  const auto twofive = structana::structana({{"Dm7", 2}, {"Ab7", 2}, {"G7", 4}})[0];
+  EXPECT_EQ(show_member(structana::lastchord(twofive)), "G7@4+4");
+  EXPECT_EQ(show_member(structana::firstchord(twofive)), "Dm7@0+2");
+  const auto chain = structana::structana({{"Em7", 2}, {"A7", 2}, {"Am7", 2}, {"D7", 2}})[0];
+  EXPECT_EQ(show_member(structana::lastchord(chain)), "D7@6+2");
+  EXPECT_EQ(show_member(structana::firstchord(chain)), "Em7@0+2");
+  const auto turnaround = structana::structana({{"C", 2}, {"Eb", 2}, {"Ab", 2}, {"Db", 2}})[0];
+  EXPECT_EQ(show_member(structana::lastchord(turnaround)), "DbMaj@6+2");
+  EXPECT_EQ(show_member(structana::firstchord(turnaround)), "CMaj@0+2");
+  const std::vector<Ae> pair = chords({{"Db7", 2}, {"C", 2}});
+  const Ae passthru = Ae::Passthru{pair[0], pair[1]};
+  EXPECT_EQ(show_member(structana::lastchord(passthru)), "CMaj@2+2");
+  EXPECT_EQ(show_member(structana::firstchord(passthru)), "Db7@0+2");
+}
+
+TEST(Element, ChordAccessorsRejectGroups) {
+  const Ae group = structana::structana({{"Dm7", 2}, {"G7", 2}})[0];
+  EXPECT_EQ(failure_message([&] { structana::ae_t(group); }), "Can't get timestamp for complex ae");
+  EXPECT_EQ(failure_message([&] { structana::ae_d(group); }), "Can't get duration for complex ae");
+  EXPECT_EQ(failure_message([&] { structana::ae_c(group); }), "Can't get chord for complex ae");
+  EXPECT_EQ(failure_message([&] { structana::intvlbetw(group, group); }), "Can't get chord for complex ae");
+}
+
+TEST(Element, EmptyGroupsFail) {
+  const Ae empty_turnaround = Ae::Turnaround{{}};
+  const Ae empty_chain = Ae::Extdom{{}};
+  EXPECT_EQ(failure_message([&] { structana::lastchord(empty_turnaround); }), "No last element on empty list");
+  EXPECT_EQ(failure_message([&] { structana::lastchord(empty_chain); }), "No last element on empty list");
+  EXPECT_EQ(failure_message([&] { structana::firstchord(empty_turnaround); }), "No first element on empty list");
+  EXPECT_EQ(failure_message([&] { structana::firstchord(empty_chain); }), "No first element on empty list");
+}
+
+TEST(Element, IntervalBetweenRoots) {
+  const std::vector<Ae> c = chords({{"G7", 1}, {"C", 1}, {"Db7", 1}, {"F#", 1}});
+  EXPECT_EQ(structana::intvlbetw(c[0], c[1]).to_string(), "5");
+  EXPECT_EQ(structana::intvlbetw(c[2], c[1]).to_string(), "b2");
+  EXPECT_EQ(structana::intvlbetw(c[1], c[3]).to_string(), "b5");
+}
+
+TEST(Element, SplitAtAndListLast) {
+  const std::vector<Ae> four = chords({{"C", 1}, {"D", 1}, {"E", 1}, {"F", 1}});
+  const std::span<const Ae> three = std::span(four).first(3);
+  EXPECT_EQ(failure_message([&] { structana::split_at(4, three); }), "Not enough elements on the list for split_at");
+  const auto [all, none] = structana::split_at(4, four);
+  EXPECT_EQ(all.size(), 4u);
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(structana::split_at(0, four).second.size(), 4u);
+  EXPECT_EQ(structana::split_at(-1, four).first.size(), 0u);
+  EXPECT_EQ(show_member(structana::list_last(three)), "EMaj@2+1");
+  EXPECT_EQ(failure_message([] { structana::list_last({}); }), "No last element on empty list");
+}
+
+TEST(Tables, BeatWeightsAndReferenceIntervals) {
+  // 15 minus the position in the 16-beat cycle with its four bits reversed.
+  for (int p = 0; p < 16; ++p) {
+    const int reversed = (p & 1) << 3 | (p & 2) << 1 | (p & 4) >> 1 | (p & 8) >> 3;
+    EXPECT_EQ(structana::beat_weight(p), 15 - reversed) << p;
+    EXPECT_EQ(structana::beat_weight(p + 32), 15 - reversed) << p + 32;
+    EXPECT_EQ(structana::beat_weight(p - 16), 15 - reversed) << p - 16;
+  }
+  EXPECT_EQ(structana::b2_interval().semi(), 1);
+  EXPECT_EQ(structana::fifth_interval().semi(), 7);
+  EXPECT_EQ(structana::b2_interval().to_string(), "b2");
+  EXPECT_EQ(structana::fifth_interval().to_string(), "5");
+}
+
+TEST(Tables, RomanizeFollowsTheSpelling) {
+  const Note c = Note::of_string("C");
+  EXPECT_EQ(structana::romanize(Simplchord::of_chord_name("Ebm7"), c).to_string(), "bIIIm7");
+  EXPECT_EQ(structana::romanize(Simplchord::of_chord_name("D#m7"), c).to_string(), "#IIm7");
+  EXPECT_EQ(structana::romanize(Simplchord::of_chord_name("G7"), Note::of_string("Eb")).to_string(), "III7");
+  EXPECT_EQ(failure_message([&] { structana::romanize(Simplchord::of_chord_name("Gsus"), c); }), "Invalid kind: ??");
+}
+
+}  // namespace
+}  // namespace sorvo
