@@ -1,0 +1,430 @@
+#include "annotation/annotate.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "../theory/failure_message.h"
+#include "theory/utils.h"
+
+namespace sorvo {
+namespace {
+
+using testing::failure_message;
+
+std::string arrow_text(const Arrow& arrow) {
+  return std::visit(
+      overloaded{
+          [](const arrow::NoArrow&) { return std::string(); },
+          [](const arrow::Resolve& a) { return " Resolve " + a.target.to_string(); },
+          [](const arrow::SubResolve& a) { return " SubResolve " + a.target.to_string(); },
+          [](const arrow::PassResolve& a) {
+            return " PassResolve " + a.passing.to_string() + " " + a.target.to_string();
+          },
+      },
+      arrow);
+}
+
+// The tree's cases, such as "Twofive(Chord Chord)": the same text for an
+// element and for its annotation shows that the one mirrors the other.
+template <typename L>
+std::string shape(const Element<L>& element);
+
+template <typename L>
+std::string shapes(const std::vector<Element<L>>& elements, const char* separator) {
+  std::string out;
+  for (const auto& element : elements) out += (out.empty() ? "" : separator) + shape(element);
+  return out;
+}
+
+template <typename L>
+std::string shape(const Element<L>& element) {
+  using E = Element<L>;
+  return std::visit(
+      overloaded{
+          [](const typename E::Chord&) { return std::string("Chord"); },
+          [](const typename E::Turnaround& g) { return "Turnaround(" + shapes(g.members, " ") + ")"; },
+          [](const typename E::Twofive& g) {
+            return "Twofive(" + shape(g.two) + " " + shape(g.five) + ")";
+          },
+          [](const typename E::Extdom& g) { return "Extdom(" + shapes(g.members, " ") + ")"; },
+          [](const typename E::Passthru& g) {
+            return "Passthru(" + shape(g.passing) + " " + shape(g.target) + ")";
+          },
+      },
+      element.node());
+}
+
+// The annotated chords in time order.
+void collect(const AnnoAe& element, std::vector<AnnotatedChord>& out) {
+  std::visit(overloaded{
+                 [&](const AnnoAe::Chord& c) { out.push_back(c.c); },
+                 [&](const AnnoAe::Turnaround& g) {
+                   for (const auto& m : g.members) collect(m, out);
+                 },
+                 [&](const AnnoAe::Twofive& g) {
+                   collect(g.two, out);
+                   collect(g.five, out);
+                 },
+                 [&](const AnnoAe::Extdom& g) {
+                   for (const auto& m : g.members) collect(m, out);
+                 },
+                 [&](const AnnoAe::Passthru& g) {
+                   collect(g.passing, out);
+                   collect(g.target, out);
+                 },
+             },
+             element.node());
+}
+
+// Each chord as its label followed by its arrow: "V7 Resolve 8".
+std::vector<std::string> readings(const std::vector<AnnoAe>& elements) {
+  std::vector<AnnotatedChord> chords;
+  for (const auto& element : elements) collect(element, chords);
+  std::vector<std::string> out;
+  for (const auto& chord : chords) out.push_back(chord.label + arrow_text(chord.arrow));
+  return out;
+}
+
+std::vector<AnnoAe> annotate_one(const std::string& key, const std::vector<Ae>& elements) {
+  const auto result = annotate::annotate({segment::Segment{key, elements}});
+  EXPECT_EQ(result.size(), 1u);
+  EXPECT_EQ(result.at(0).key, key);
+  return result.at(0).elements;
+}
+
+// Plain Chord elements, not grouped, for building groups by hand.
+std::vector<Ae> chords(const std::vector<ChordBeats>& pairs) {
+  return structana::mergesame(structana::makeseq(pairs));
+}
+
+Ae twofive(const Ae& two, const Ae& five) { return Ae::Twofive{two, five}; }
+Ae passthru(const Ae& passing, const Ae& target) { return Ae::Passthru{passing, target}; }
+Ae extdom(std::vector<Ae> members) { return Ae::Extdom{std::move(members)}; }
+Ae turnaround(std::vector<Ae> members) { return Ae::Turnaround{std::move(members)}; }
+
+struct Passage {
+  std::vector<ChordBeats> chords;
+  std::string shape;  // what the structural pass makes of them
+  std::vector<std::string> readings;
+};
+void PrintTo(const Passage& p, std::ostream* os) { *os << p.shape; }
+
+class WorkedExample : public ::testing::TestWithParam<Passage> {};
+
+TEST_P(WorkedExample, LabelsAndArrowsInC) {
+  const Passage& p = GetParam();
+  const std::vector<Ae> elements = structana::structana(p.chords);
+  ASSERT_EQ(shapes(elements, ", "), p.shape);
+  const std::vector<AnnoAe> annotated = annotate_one("C", elements);
+  EXPECT_EQ(shapes(annotated, ", "), p.shape);
+  EXPECT_EQ(readings(annotated), p.readings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Annotate, WorkedExample,
+    ::testing::Values(
+        Passage{{{"Dm7", 4}, {"G7", 4}, {"CMaj7", 8}},
+                "Twofive(Chord Chord), Chord",
+                {"IIm7", "V7 Resolve 8", "IMaj"}},
+        Passage{{{"E7", 4}, {"A7", 4}, {"D7", 4}, {"G7", 4}, {"C", 4}},
+                "Extdom(Chord Chord Chord Chord), Chord",
+                {"(V7/VI) Resolve 4", " Resolve 8", " Resolve 12", "V7 Resolve 16", "IMaj"}},
+        Passage{{{"C", 4}, {"G7", 2}, {"Db7", 2}, {"C", 8}},
+                "Chord, Chord, Passthru(Chord Chord)",
+                {"IMaj", "V7 PassResolve 6 8", "subV7 SubResolve 8", "IMaj"}},
+        Passage{{{"Dm7", 2}, {"Ab7", 2}, {"G7", 4}, {"C", 8}},
+                "Twofive(Chord Passthru(Chord Chord)), Chord",
+                {"IIm7", "subV7/V SubResolve 4", "V7 Resolve 8", "IMaj"}},
+        Passage{{{"C", 2}, {"Ebm7", 2}, {"Dm7", 2}, {"G7", 2}, {"C", 8}},
+                "Turnaround(Chord Chord Chord Chord), Chord",
+                {"IMaj", "bIIIm7", "IIm7", "V7 Resolve 8", "IMaj"}},
+        Passage{{{"Bm7", 2},
+                 {"E7", 2},
+                 {"Em7", 2},
+                 {"A7", 2},
+                 {"Am7", 2},
+                 {"D7", 2},
+                 {"Dm7", 2},
+                 {"G7", 2},
+                 {"C", 2}},
+                "Extdom(Twofive(Chord Chord) Twofive(Chord Chord) Twofive(Chord Chord) "
+                "Twofive(Chord Chord)), Chord",
+                {"", "V7/VI Resolve 6", "", " Resolve 10", "", " Resolve 14", "",
+                 "V7 Resolve 16", "IMaj"}},
+        Passage{{{"D7", 4}, {"F", 4}}, "Chord, Chord", {"(II7)", "IVMaj"}},
+        Passage{{{"F", 4}, {"D7", 4}}, "Chord, Chord", {"IVMaj", "II7"}}));
+
+struct Case {
+  const char* name;
+  std::string key;
+  std::function<std::vector<Ae>()> elements;
+  std::vector<std::string> readings;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class EdgeCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(EdgeCase, LabelsAndArrows) {
+  const Case& c = GetParam();
+  EXPECT_EQ(readings(annotate_one(c.key, c.elements())), c.readings);
+}
+
+const std::vector<Case>& edge_cases() {
+  static const std::vector<Case> cases{
+      {"LoneDominantHasNoArrow", "C",
+       [] { return structana::structana({{"G7", 4}}); },
+       {"V7"}},
+      {"TargetQualityIgnored", "C",
+       [] { return structana::structana({{"G7", 4}, {"Cm", 4}}); },
+       {"V7 Resolve 4", "Im"}},
+      {"SecondaryDominantNamesTargetDegree", "F",
+       [] { return structana::structana({{"G7", 4}, {"C", 4}}); },
+       {"V7/V Resolve 4", "VMaj"}},
+      {"TritoneSubstituteOfTonic", "C",
+       [] { return structana::structana({{"Db7", 4}, {"C", 4}}); },
+       {"subV7 SubResolve 4", "IMaj"}},
+      {"TritoneSubstituteOfDominant", "C",
+       [] { return chords({{"Ab7", 4}, {"G7", 4}}); },
+       {"subV7/V SubResolve 4", "V7"}},
+      {"DominantBeforeTwofiveResolvesToItsII", "C",
+       [] {
+         auto c = chords({{"A7", 4}, {"Dm7", 2}, {"G7", 2}, {"C", 4}});
+         return std::vector<Ae>{c[0], twofive(c[1], c[2]), c[3]};
+       },
+       {"V7/II Resolve 4", "IIm7", "V7 Resolve 8", "IMaj"}},
+      {"DominantBeforeTwofiveResolvingNowhere", "C",
+       [] {
+         auto c = chords({{"E7", 4}, {"Dm7", 2}, {"G7", 2}});
+         return std::vector<Ae>{c[0], twofive(c[1], c[2])};
+       },
+       {"(III7)", "IIm7", "V7"}},
+      {"DominantBeforeTurnaroundResolvesToItsFirstChord", "C",
+       [] {
+         auto c = chords({{"G7", 4}, {"C", 2}, {"Ebm7", 2}, {"Dm7", 2}, {"G7", 2}});
+         return std::vector<Ae>{c[0], turnaround({c[1], c[2], c[3], c[4]})};
+       },
+       {"V7 Resolve 4", "IMaj", "bIIIm7", "IIm7", "V7"}},
+      {"DominantBeforeExtdom", "C",
+       [] {
+         auto c = chords({{"B7", 4}, {"E7", 4}, {"A7", 4}, {"Dm", 4}});
+         return std::vector<Ae>{c[0], extdom({c[1], c[2]}), c[3]};
+       },
+       {"V7/III Resolve 4", "(V7/VI) Resolve 8", "V7/II Resolve 12", "IIm"}},
+      {"DominantBeforeExtdomHeadedByTwofiveReachesItsV", "C",
+       [] {
+         auto c = chords({{"B7", 4}, {"Bm7", 2}, {"E7", 2}, {"A7", 4}, {"Dm", 4}});
+         return std::vector<Ae>{c[0], extdom({twofive(c[1], c[2]), c[3]}), c[4]};
+       },
+       {"V7/III Resolve 6", "", "V7/VI Resolve 8", "V7/II Resolve 12", "IIm"}},
+      {"TwofiveNotResolving", "C",
+       [] { return structana::structana({{"Dm7", 2}, {"G7", 2}, {"Am", 4}}); },
+       {"IIm7", "(V7)", "VIm"}},
+      {"SuspendedChordCannotBeLabelled", "C",
+       [] { return structana::structana({{"Gsus", 4}, {"C", 4}}); },
+       {"?", "IMaj"}},
+      {"DominantWithoutAnyReading", "Gb",
+       [] { return structana::structana({{"G##7", 4}}); },
+       {"?"}},
+      {"NonDiatonicIIIsUnlabelled", "C",
+       [] { return structana::structana({{"F#m7b5", 2}, {"B7", 2}, {"Em", 4}}); },
+       {"", "V7/III Resolve 4", "IIIm"}},
+      {"SuspendedIIIsUnlabelled", "C",
+       [] {
+         auto c = chords({{"Dsus", 2}, {"G7", 2}, {"C", 4}});
+         return std::vector<Ae>{twofive(c[0], c[1]), c[2]};
+       },
+       {"", "V7 Resolve 4", "IMaj"}},
+      {"MinorListsServeMajorKeys", "C",
+       [] { return structana::structana({{"Dm7b5", 2}, {"G7", 2}, {"C", 4}}); },
+       {"IIm7b5", "V7 Resolve 4", "IMaj"}},
+      {"MinorKeyLabelledByItsRoot", "Am",
+       [] { return structana::structana({{"Bm7b5", 2}, {"E7", 2}, {"Am", 4}}); },
+       {"IIm7b5", "V7 Resolve 4", "Im"}},
+      {"PassthruEndingAChain", "C",
+       [] { return structana::structana({{"A7", 2}, {"Eb7", 2}, {"D7", 4}}); },
+       {"(V7/II) PassResolve 2 4", " SubResolve 4", "II7"}},
+      {"PassthruInsideAChainIsSilent", "C",
+       [] {
+         auto c = chords({{"E7", 2}, {"Bb7", 2}, {"A7", 2}, {"D7", 2}, {"G", 4}});
+         return std::vector<Ae>{extdom({c[0], passthru(c[1], c[2]), c[3]}), c[4]};
+       },
+       {"(V7/VI) PassResolve 2 4", " SubResolve 4", " Resolve 6", "V7/V Resolve 8", "VMaj"}},
+      {"TwofiveWithPassthruInsideAChain", "C",
+       [] {
+         auto c = chords({{"E7", 2}, {"Em7", 2}, {"Bb7", 2}, {"A7", 2}, {"D7", 2}, {"G", 4}});
+         return std::vector<Ae>{
+             extdom({c[0], twofive(c[1], passthru(c[2], c[3])), c[4]}), c[5]};
+       },
+       {"(V7/VI) PassResolve 4 6", "", " SubResolve 6", " Resolve 8", "V7/V Resolve 10",
+        "VMaj"}},
+      {"TwofiveWithPassthruEndingAChain", "C",
+       [] {
+         auto c = chords({{"A7", 2}, {"Dm7", 2}, {"Ab7", 2}, {"G7", 2}, {"C", 4}});
+         return std::vector<Ae>{extdom({c[0], twofive(c[1], passthru(c[2], c[3]))}), c[4]};
+       },
+       {"(V7/II) Resolve 2", "", "subV7/V SubResolve 6", "V7 Resolve 8", "IMaj"}},
+  };
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Annotate, EdgeCase, ::testing::ValuesIn(edge_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Annotate, NothingLooksAcrossASegmentBoundary) {
+  const auto c = chords({{"G7", 4}, {"C", 4}});
+  const auto result = annotate::annotate({{"C", {c[0]}}, {"Am", {c[1]}}});
+  ASSERT_EQ(result.size(), 2u);
+  EXPECT_EQ(result[0].key, "C");
+  EXPECT_EQ(readings(result[0].elements), std::vector<std::string>{"V7"});
+  EXPECT_EQ(result[1].key, "Am");
+  EXPECT_EQ(readings(result[1].elements), std::vector<std::string>{"bIIIMaj"});
+}
+
+TEST(Annotate, ChordKeepsTimeDurationAndSymbolWithBass) {
+  const auto elements = structana::structana({{"C7/E", 2}, {"C7", 2}, {"F", 4}});
+  std::vector<AnnotatedChord> annotated;
+  for (const auto& e : annotate_one("C", elements)) collect(e, annotated);
+  ASSERT_EQ(annotated.size(), 2u);
+  EXPECT_EQ(annotated[0].t, Rational(0));
+  EXPECT_EQ(annotated[0].d, Rational(4));
+  EXPECT_EQ(annotated[0].chord.to_string(), "C7/E");
+  EXPECT_EQ(annotated[0].label, "V7/IV");
+  EXPECT_EQ(annotated[1].t, Rational(4));
+}
+
+TEST(Annotate, UnlabelledChainHeadStopsTheAnalysis) {
+  // G## cannot be spelled as a degree of Gb, so the head has no reading.
+  const auto elements = structana::structana({{"A#7", 4}, {"G##7", 4}});
+  ASSERT_EQ(shapes(elements, ", "), "Extdom(Chord Chord)");
+  EXPECT_EQ(failure_message([&] { annotate::annotate({{"Gb", elements}}); }),
+            "No annotation for chord");
+}
+
+TEST(Annotate, KeyRootDropsOneMinorMark) {
+  EXPECT_EQ(annotate::keyroot("C"), "C");
+  EXPECT_EQ(annotate::keyroot("Am"), "A");
+  EXPECT_EQ(annotate::keyroot("Ebm"), "Eb");
+}
+
+TEST(Annotate, SilentChordWithoutReadingIsQuestionMark) {
+  const auto c = chords({{"Gsus", 4}});
+  const AnnoAe annotated = annotate::null_anno_chord(Note::of_string("C"), c[0], nullptr);
+  EXPECT_EQ(readings({annotated}), std::vector<std::string>{"?"});
+}
+
+struct Failing {
+  const char* name;
+  std::function<void()> action;
+  std::string message;
+};
+void PrintTo(const Failing& f, std::ostream* os) { *os << f.name; }
+
+class Failures : public ::testing::TestWithParam<Failing> {};
+
+TEST_P(Failures, Message) { EXPECT_EQ(failure_message(GetParam().action), GetParam().message); }
+
+const Note& c_root() {
+  static const Note root = Note::of_string("C");
+  return root;
+}
+Simplchord chord(const char* name) { return Simplchord::of_chord_name(name); }
+// Dm7 G7 C at beats 0, 2, 4.
+std::vector<Ae> two_five_one() { return chords({{"Dm7", 2}, {"G7", 2}, {"C", 4}}); }
+
+const std::vector<Failing>& failures() {
+  using namespace annotate;
+  static const std::vector<Failing> cases{
+      {"AnnoDomOfNonDominant", [] { anno_dom(c_root(), chord("CMaj7"), nullptr); },
+       "Not dom chord"},
+      {"BareDominantOfNonDominant", [] { anno_dr_dom(c_root(), chord("CMaj7")); },
+       "Not dom chord"},
+      {"NoResolution", [] { dom_annotation(c_root(), chord("D7"), 4, chord("F")); },
+       "Doesn't resolve"},
+      {"NotDiatonic", [] { anno_dia(c_root(), chord("F#m7b5")); }, "Chord isn't diatonic"},
+      {"NoRomanForSuspended", [] { anno_non_dom(c_root(), chord("Gsus")); },
+       "Invalid kind: ??"},
+      {"NoReadingForDominant",
+       [] { anno_chord(Note::of_string("Gb"), 0, chord("G##7"), nullptr); },
+       "No annotation for chord"},
+      {"PassthruOfNonChordsAfterDominant",
+       [] {
+         auto c = two_five_one();
+         const Ae next = passthru(twofive(c[0], c[1]), c[2]);
+         anno_dom(c_root(), chord("G7"), &next);
+       },
+       "Main of Passthru can only be Chord variant"},
+      {"FullChordOfGroup",
+       [] {
+         auto c = two_five_one();
+         tl_anno_chord(c_root(), twofive(c[0], c[1]), nullptr);
+       },
+       "tl_anno_chord handles only Chord variant"},
+      {"SilentChordOfGroup",
+       [] {
+         auto c = two_five_one();
+         null_anno_chord(c_root(), twofive(c[0], c[1]), nullptr);
+       },
+       "null_anno_chord handles only Chord variant"},
+      {"IIOfGroup",
+       [] {
+         auto c = two_five_one();
+         tl_anno_two(c_root(), twofive(c[0], c[1]));
+       },
+       "tl_anno_two handles only Chord variant"},
+      {"PassthruOfNonChords",
+       [] {
+         auto c = two_five_one();
+         tl_anno(c_root(), passthru(twofive(c[0], c[1]), c[2]), nullptr);
+       },
+       "Passthru contains non-Chord variant"},
+      {"TwofiveWithTurnaroundV",
+       [] {
+         auto c = two_five_one();
+         tl_anno(c_root(), twofive(c[0], turnaround({c[1], c[2]})), nullptr);
+       },
+       "Twofive contains non-Chord and non-Passthru variant"},
+      {"ChainHeadedByPassthru",
+       [] {
+         auto c = chords({{"Db7", 2}, {"C7", 2}, {"F", 4}});
+         tl_anno(c_root(), extdom({passthru(c[0], c[1]), c[2]}), nullptr);
+       },
+       "Head of Extdom must be Chord or Twofive"},
+      {"ChainWithInnerTurnaround",
+       [] {
+         auto c = two_five_one();
+         tl_anno(c_root(), extdom({c[1], turnaround({c[2]}), c[2]}), nullptr);
+       },
+       "Extdom may contain only chords, twofives, and passthrus"},
+      {"ChainEndingInExtdom",
+       [] {
+         auto c = two_five_one();
+         tl_anno(c_root(), extdom({c[1], extdom({c[2], c[2]})}), nullptr);
+       },
+       "Extdom may contain only chords, twofives, and passthrus"},
+      {"ChainOfOne",
+       [] {
+         auto c = two_five_one();
+         tl_anno(c_root(), extdom({c[1]}), nullptr);
+       },
+       "Extdom needs at least two members"},
+      {"EmptyTurnaround", [] { tl_anno(c_root(), turnaround({}), nullptr); },
+       "Group without members"},
+      {"DominantBeforeEmptyChain",
+       [] {
+         const Ae next = extdom({});
+         anno_dom(c_root(), chord("G7"), &next);
+       },
+       "Group without members"},
+  };
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Annotate, Failures, ::testing::ValuesIn(failures()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sorvo
