@@ -422,7 +422,9 @@ bool is_plain_chord(const Ae& element) { return element.get_if<Ae::Chord>() != n
 // The segments of the window as one segment in the given key.
 Segment joined(std::span<const Segment> window, std::string key) {
   std::vector<Ae> elements;
-  for (const Segment& s : window) elements.insert(elements.end(), s.elements.begin(), s.elements.end());
+  for (const Segment& s : window) {
+    elements.insert(elements.end(), s.elements.begin(), s.elements.end());
+  }
   return {std::move(key), std::move(elements)};
 }
 
