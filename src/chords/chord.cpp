@@ -58,7 +58,10 @@ std::vector<Note> Chord::notes() const {
 
 std::string Chord::to_string() const {
   std::string text = root_.to_string() + chordtype::to_string(chordtype_);
-  if (bass_ != root_) text += "/" + bass_.to_string();
+  if (bass_ != root_) {
+    text += '/';
+    text += bass_.to_string();
+  }
   return text;
 }
 
