@@ -81,6 +81,81 @@ TEST(OutputCli, ChartShorterThanOneBarFails) {
   expect_error("|C _ _ |\n", error);
 }
 
+// Lines hold whole bars and at most 78 columns of bar widths: the bar
+// "Dm7 G7" is 10 columns wide, "C" 7, a continuation "/" 4 and "Dm7" alone 7.
+TEST(OutputCli, ALineOfExactly78ColumnsStaysOneLine) {
+  expect_analysis("|Dm7 G7 | C | Dm7 G7 | C | Dm7 G7 | C | Dm7 G7 | C | Dm7 G7 |\n",
+                  " C:                                                                            \n"
+                  "         -->              -->              -->              -->                \n"
+                  "  IIm7 V7   IMaj   IIm7 V7   IMaj   IIm7 V7   IMaj   IIm7 V7   IMaj   IIm7 V7   \n"
+                  "| Dm7  G7 | C    | Dm7  G7 | C    | Dm7  G7 | C    | Dm7  G7 | C    | Dm7  G7 | \n"
+                  "  \\____/           \\____/           \\____/           \\____/           \\____/   \n"
+                  "\n");
+}
+
+TEST(OutputCli, ABarThatWouldMakeALine79ColumnsWideStartsANewLine) {
+  // 4 x (10 + 7) + 4 = 72 columns; the closing Dm7 bar would make 79.
+  expect_analysis("|Dm7 G7 | C | Dm7 G7 | C | Dm7 G7 | C | Dm7 G7 | C | C | Dm7 |\n",
+                  " C:                                                                      \n"
+                  "         -->              -->              -->              -->          \n"
+                  "  IIm7 V7   IMaj   IIm7 V7   IMaj   IIm7 V7   IMaj   IIm7 V7   IMaj       \n"
+                  "| Dm7  G7 | C    | Dm7  G7 | C    | Dm7  G7 | C    | Dm7  G7 | C    | / | \n"
+                  "  \\____/           \\____/           \\____/           \\____/              \n"
+                  "\n"
+                  "        \n"
+                  "        \n"
+                  "  IIm7   \n"
+                  "| Dm7  | \n"
+                  "        \n"
+                  "\n");
+}
+
+TEST(OutputCli, ArrowAndBracketAreCarriedAcrossLineBreaks) {
+  // One chord line of the chart per printed line: the II-V of the Dm7 and G7
+  // bars spans the first break, the last G7 resolves across the second.
+  expect_analysis(
+      "|Dm7 G7 | C | Dm7 G7 | C | Dm7 G7 | C | Dm7 G7 | C | Dm7 |\n"
+      "|G7 | C | Dm7 G7 | C | Dm7 G7 | C | Dm7 G7 | C | Dm7 G7 |\n"
+      "|C |\n",
+      " C:                                                                         \n"
+      "         -->              -->              -->              -->             \n"
+      "  IIm7 V7   IMaj   IIm7 V7   IMaj   IIm7 V7   IMaj   IIm7 V7   IMaj   IIm7   \n"
+      "| Dm7  G7 | C    | Dm7  G7 | C    | Dm7  G7 | C    | Dm7  G7 | C    | Dm7  | \n"
+      "  \\____/           \\____/           \\____/           \\____/           \\_____\n"
+      "\n"
+      "                                                                          \n"
+      "    -->              -->              -->              -->              --\n"
+      "  V7   IMaj   IIm7 V7   IMaj   IIm7 V7   IMaj   IIm7 V7   IMaj   IIm7 V7   \n"
+      "| G7 | C    | Dm7  G7 | C    | Dm7  G7 | C    | Dm7  G7 | C    | Dm7  G7 | \n"
+      "__/           \\____/           \\____/           \\____/           \\____/   \n"
+      "\n"
+      "        \n"
+      "->      \n"
+      "  IMaj   \n"
+      "| C    | \n"
+      "        \n"
+      "\n");
+}
+
+TEST(OutputCli, AnOverWideBarStandsAloneOnItsLine) {
+  // The first bar is 79 columns wide (a 76-character chord name, printed with
+  // its intervals sorted): it gets a line of its own, with no empty one before.
+  expect_analysis(
+      "|C:3.5.7.9.#11.13.3.5.7.9.#11.13.3.5.7.9.#11.13.3.5.7.9.#11.13.3.5.7.9.#11.13 | C |\n",
+      " C:                                                                             \n"
+      "                                                                                \n"
+      "  IMaj                                                                           \n"
+      "| C:3.3.3.3.3.5.5.5.5.5.7.7.7.7.7.9.9.9.9.9.#11.#11.#11.#11.#11.13.13.13.13.13 | \n"
+      "                                                                                \n"
+      "\n"
+      "        \n"
+      "        \n"
+      "  IMaj   \n"
+      "| C    | \n"
+      "        \n"
+      "\n");
+}
+
 TEST(OutputCli, ExampleChartsMatchTheirGoldenOutput) {
   for (const char* name :
        {"corner_turnaround", "late_tram_home", "porch_waltz", "slow_boat_blues"}) {
