@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../theory/failure_message.h"
 #include "theory/utils.h"
 
 namespace sorvo {
@@ -23,12 +24,7 @@ std::string show(const std::vector<Bar>& bars) {
 }
 
 std::string failure_of(const std::string& content) {
-  try {
-    vrelreader::read_chart(content);
-  } catch (const Failure& e) {
-    return e.message();
-  }
-  return "(no failure)";
+  return testing::failure_message([&] { vrelreader::read_chart(content); });
 }
 
 TEST(ReadChart, WorkedExample) {

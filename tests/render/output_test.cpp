@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "../theory/failure_message.h"
 #include "theory/utils.h"
 
 namespace sorvo::output {
 namespace {
+
+using testing::failure_message;
 
 // ---- Building blocks -----------------------------------------------------
 
@@ -45,15 +47,6 @@ std::vector<int> durations(const std::vector<Slot>& slots) {
   std::vector<int> ds;
   for (const Slot& s : slots) ds.push_back(static_cast<int>(s.d.to_int()));
   return ds;
-}
-
-std::string failure_message(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Failure& e) {
-    return e.message();
-  }
-  return "(no failure)";
 }
 
 std::string print(const Layout& l) {
