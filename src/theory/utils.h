@@ -86,4 +86,9 @@ struct overloaded : Fs... {
   using Fs::operator()...;
 };
 
+// Lets the lambdas' types be deduced where aggregate deduction is not
+// available (clang before 17).
+template <typename... Fs>
+overloaded(Fs...) -> overloaded<Fs...>;
+
 }  // namespace sorvo
