@@ -1,0 +1,23 @@
+// Chord symbols of the sources turned into symbols the analyser reads.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sorvo::import {
+
+struct SymbolReading {
+  std::string symbol;  // e.g. "Bbm7", "C7/E", "Eb:3.b7.b9.#9.#11.b13"
+  // True when the quality was not in the table as written and only its
+  // longest known beginning, never empty, was read ("7u" read as 7).
+  bool shortened = false;
+};
+
+// The symbol for a root ("Bb", "F#"), a quality in iReal spelling and a bass
+// note (empty for none). Nothing when no beginning of the quality is known
+// (the empty quality, a major triad, is not taken for a longer one) or the
+// analyser cannot spell the chord's notes.
+std::optional<SymbolReading> chord_symbol(std::string_view root, std::string_view quality, std::string_view bass);
+
+}  // namespace sorvo::import

@@ -1,0 +1,54 @@
+// The tokens of an iReal chart in plain form: cells, bar lines and the marks
+// that shape the form.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "import/tune.h"
+
+namespace sorvo::import::ireal {
+
+// A chord as written: root "C", "Bb" or "W" (the invisible root that keeps
+// the chord before it), the quality in iReal spelling and the bass.
+struct ChordCell {
+  std::string root;
+  std::string quality;
+  std::string bass;
+  bool has_alternate = false;  // a chord in parentheses was written above it
+};
+struct EmptyCell {};    // a blank
+struct NoChordCell {};  // n
+struct SlashCell {};    // p: the chord before it goes on
+struct BarLine {
+  char kind;  // '|', '[', ']', '{', '}' or 'Z'
+};
+struct TimeSignature {
+  Meter meter;
+};
+struct Ending {
+  int number;  // N1, N2, N3
+};
+struct Segno {};
+struct CodaSign {};
+struct EndMark {};  // U
+struct Comment {
+  std::string text;  // between < and >
+};
+struct BarRepeat {
+  int bars;  // x repeats one bar, r two
+};
+struct Unreadable {
+  std::string text;  // characters that are no token
+};
+
+using Token = std::variant<ChordCell, EmptyCell, NoChordCell, SlashCell, BarLine, TimeSignature, Ending, Segno,
+                           CodaSign, EndMark, Comment, BarRepeat, Unreadable>;
+
+// Section letters (*A), fermatas (f), spacing (Y, ",", line breaks) and small or large
+// print (s, l) shape only the page and give no token.
+std::vector<Token> tokens(std::string_view music);
+
+}  // namespace sorvo::import::ireal

@@ -1,0 +1,30 @@
+// Tune titles: the natural word order, and the chart file name made from a
+// title.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace sorvo::import {
+
+// "Gentle Rain, The" gives "The Gentle Rain" (also for "A" and "An"); blanks
+// at either end are removed.
+std::string natural_order(std::string_view title);
+
+// Lower-case ASCII letters, digits and single '-' between words; accented
+// Latin letters lose their accent, apostrophes vanish. "untitled" when
+// nothing is left.
+std::string file_stem(std::string_view title);
+
+// Hands out file names ending in ".vrel", each name once: a repeated stem
+// gets "-2", "-3" ...
+class FileNames {
+ public:
+  std::string unique(std::string_view title);
+
+ private:
+  std::set<std::string> taken_;
+};
+
+}  // namespace sorvo::import

@@ -1,0 +1,51 @@
+// A tune as the importers read it: its header facts and the bars a player
+// plays once through, each bar holding its chords with their relative lengths.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sorvo::import {
+
+// A time signature as written: 4/4, 3/4, 12/8 ...
+struct Meter {
+  int count = 4;
+  int unit = 4;
+  friend bool operator==(const Meter&, const Meter&) = default;
+};
+
+// One chord of a bar. Lengths count in units of the source (cells of a row,
+// fractions of a whole note); only their proportions within a bar matter.
+struct BarChord {
+  std::string symbol;  // a chord symbol the analyser reads
+  int length = 0;
+  friend bool operator==(const BarChord&, const BarChord&) = default;
+};
+
+struct Bar {
+  Meter meter;
+  std::vector<BarChord> chords;  // never empty in a finished tune
+  friend bool operator==(const Bar&, const Bar&) = default;
+};
+
+struct Tune {
+  std::string name;   // in natural order ("The Gentle Rain")
+  std::string style;  // as the source names it, may be empty
+  std::string key;    // "Bb", "Am"; may be empty
+  std::optional<int> tempo;
+  std::vector<Bar> bars;
+  // What could not be carried over, in words, for the report.
+  std::vector<std::string> notes;
+  // Chord symbols that have no written form: the tune is not written.
+  std::vector<std::string> unwritable;
+  // Why the tune is not written at all (an empty chart, ...), if so.
+  std::optional<std::string> skipped;
+};
+
+// "1 bar", "3 bars": a count with its noun, for the notes.
+inline std::string counted(int count, const std::string& one, const std::string& many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace sorvo::import
