@@ -37,9 +37,7 @@ std::vector<std::string> counted_once(const std::vector<std::string>& notes) {
 
 ImportedTune imported(const Tune& tune) {
   ImportedTune result{tune.name, static_cast<int>(tune.bars.size()), "", counted_once(tune.notes), tune.skipped};
-  if (!result.skipped && !tune.unwritable.empty()) {
-    result.skipped = "cannot write " + joined(tune.unwritable);
-  }
+  if (!tune.unwritable.empty()) result.skipped = "cannot write " + joined(tune.unwritable);
   if (result.skipped) return result;
   WrittenChart chart = write_chart(tune);
   result.chart = std::move(chart.text);

@@ -248,7 +248,8 @@ std::vector<Bar> played_bars(const std::vector<WrittenBar>& written, const std::
   std::string sounding;
   for (std::size_t k = 0; k < order.size(); ++k) {
     const WrittenBar& bar = written[order[k]];
-    bool after_two_bar_repeat = k > 0 && written[order[k - 1]].repeated_bars == 2 && bar.cells.empty();
+    bool chordless = std::ranges::all_of(bar.cells, [](const Cell& cell) { return cell.symbol.empty(); });
+    bool after_two_bar_repeat = k > 0 && written[order[k - 1]].repeated_bars == 2 && chordless;
     int back = bar.repeated_bars > 0 ? bar.repeated_bars : after_two_bar_repeat ? 2 : 0;
     Bar played{bar.meter, {}};
     if (back > 0 && bars.size() >= static_cast<std::size_t>(back)) {

@@ -184,18 +184,19 @@ class Reader {
     current_.cells.push_back({symbol_of(token), length});
   }
 
-  // Root, then a quality in words or iReal marks, then "/" and a bass; an
-  // alternate chord in parentheses and fermatas (;) and other marks (*) are
-  // left out.
+  // Root, then a quality in words or iReal marks, then "/" and a bass.
+  // Parentheses around alterations are dropped (F:7(b9) is F7b9); an
+  // alternate chord in parentheses, fermatas (;) and other marks (*) are left
+  // out.
   std::string symbol_of(std::string_view token) {
     std::string text;
     for (std::size_t i = 0; i < token.size(); ++i) {
-      if (token[i] == '(') {
+      if (token[i] == '(' && i + 1 < token.size() && token[i + 1] >= 'A' && token[i + 1] <= 'G') {
         ++losses_.alternates;
         std::size_t close = token.find(')', i);
         if (close == std::string_view::npos) break;
         i = close;
-      } else if (token[i] != ';' && token[i] != '*') {
+      } else if (token[i] != '(' && token[i] != ')' && token[i] != ';' && token[i] != '*') {
         text += token[i];
       }
     }

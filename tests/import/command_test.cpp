@@ -1,0 +1,94 @@
+// The sorvo-import command as a whole: arguments, report lines, files
+// written and exit statuses.
+#include <gtest/gtest.h>
+
+#include "command.h"
+#include "import/unscramble.h"
+
+namespace sorvo::import {
+namespace {
+
+using testing::CommandResult;
+using testing::ScratchDir;
+using testing::run_command;
+
+CommandResult run_import(const std::vector<std::string>& args, const std::string& input = "") {
+  return run_command(SORVO_IMPORT_BINARY, args, input);
+}
+
+// A song of a link; blanks are percent-encoded, as links carry them.
+std::string song(const std::string& title, const std::string& music) {
+  std::string text = title + "=Composer==Medium Swing=F==1r34LbKcu7" + unscramble(music) + "==120=0";
+  std::string encoded;
+  for (char c : text) encoded += c == ' ' ? std::string("%20") : std::string(1, c);
+  return encoded;
+}
+
+const std::string usage_error_tail = "Usage: sorvo-import [-o DIR] INPUT...\nTry 'sorvo-import --help'.\n";
+
+TEST(ImportCommand, VersionAndHelp) {
+  CommandResult version = run_import({"--version"});
+  EXPECT_EQ(version.out, "sorvo-import " SORVO_VERSION "\n");
+  EXPECT_EQ(version.status, 0);
+  CommandResult help = run_import({"--help"});
+  EXPECT_TRUE(help.out.starts_with("Usage: sorvo-import [-o DIR] INPUT...\n\n"));
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.status, 0);
+}
+
+TEST(ImportCommand, UsageErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string first_line;
+  };
+  for (const Case& c : {Case{{}, "sorvo-import: no input given\n"},
+                        Case{{"-x", "a"}, "sorvo-import: unknown option -x\n"},
+                        Case{{"a", "-o"}, "sorvo-import: option -o needs a directory\n"}}) {
+    CommandResult result = run_import(c.args);
+    EXPECT_EQ(result.err, c.first_line + usage_error_tail);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.status, 2);
+  }
+}
+
+TEST(ImportCommand, WritesEachTuneOfAPlaylistFromStandardInput) {
+  ScratchDir dir;
+  std::string playlist = "<a href=\"irealb://" + song("Blues, The", "{*AT44F7XyQ|Bb7XyQ}") + "===" +
+                         song("Waltz", "T34C^7XyQ|D-7 G7|") + "===My List\">My List</a>";
+  CommandResult result = run_import({"-o", dir.path() + "/charts", "-"}, playlist);
+  EXPECT_EQ(result.out, dir.path() + "/charts/the-blues.vrel: 4 bars\n" + dir.path() + "/charts/waltz.vrel: 2 bars\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(dir.read("charts/the-blues.vrel"),
+            "Name: The Blues\nMeter: 4/4\nStyle: Medium Swing\nKey: F\nTempo: 120\n\n|F7 |Bb7 |F7 |Bb7 |\n");
+  EXPECT_EQ(dir.read("charts/waltz.vrel"),
+            "Name: Waltz\nMeter: 3/4\nStyle: Medium Swing\nKey: F\nTempo: 120\n\n|CMaj7 |Dm7 _ G7 |\n");
+  // The analyser reads what was written.
+  CommandResult analysis = run_command(SORVO_BINARY, {dir.path() + "/charts/the-blues.vrel"});
+  EXPECT_EQ(analysis.err, "");
+  EXPECT_EQ(analysis.status, 0);
+}
+
+TEST(ImportCommand, ASkippedTuneIsReportedAndTheOthersWritten) {
+  ScratchDir dir;
+  std::string input = dir.write("list.txt", "irealb://Nothing=Me==Swing=C==%20%20%20==0=0===" +
+                                                song("Tune", "T44B#+ |") + "===" + song("Tune", "T44C |") + "===L\n");
+  CommandResult result = run_import({"-o", dir.path(), input});
+  EXPECT_EQ(result.out, "skipped \"Nothing\" (" + input + "): empty chart\n" + "skipped \"Tune\" (" + input +
+                            "): cannot write B#+; 1 bar without a chord left out\n" + dir.path() + "/tune.vrel: 1 bar\n");
+  EXPECT_EQ(result.status, 1);
+}
+
+TEST(ImportCommand, AnUnreadableInputEndsWithStatusTwoAfterTheOthers) {
+  ScratchDir dir;
+  std::string jazz = dir.write("tune.jazz", "!!!OTL: Tune\n**jazz\n*M4/4\n*C:\n1C\n=\n1D7\n==\n*-\n");
+  std::string neither = dir.write("notes.txt", "no chart here\n");
+  CommandResult result = run_import({"-o", dir.path(), dir.path() + "/missing.txt", neither, jazz, jazz});
+  EXPECT_EQ(result.err, "sorvo-import: cannot read " + dir.path() + "/missing.txt: No such file or directory\n" +
+                            "sorvo-import: " + neither + ": no irealb://, irealbook:// or **jazz data\n");
+  EXPECT_EQ(result.out, dir.path() + "/tune.vrel: 2 bars\n" + dir.path() + "/tune-2.vrel: 2 bars\n");
+  EXPECT_EQ(result.status, 2);
+}
+
+}  // namespace
+}  // namespace sorvo::import

@@ -1,0 +1,19 @@
+// Charts made from iReal music text, for tests that compare whole chord lines.
+#pragma once
+
+#include <string>
+
+#include "import/chartwriter.h"
+#include "import/irealchart.h"
+
+namespace sorvo::import::testing {
+
+// The chord lines (and any Meter lines among them) of the chart written for
+// the music, which is given in plain form.
+inline std::string chord_lines(const std::string& music) {
+  IrealSong song{"Test", "", "", "C", music, std::nullopt};
+  std::string text = write_chart(ireal_tune(song)).text;
+  return text.substr(text.find("\n\n") + 2);
+}
+
+}  // namespace sorvo::import::testing
