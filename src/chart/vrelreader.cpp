@@ -163,9 +163,13 @@ std::vector<Section> parse_sections(std::string_view value) {
 Bar parse_bar(std::string_view bar, std::int64_t meter, std::string& last_chord) {
   const std::vector<std::string_view> tokens = split_blanks(bar);
   if (tokens.empty()) throw Division_by_zero();
-  const std::int64_t share = meter / static_cast<std::int64_t>(tokens.size());
+  // The bar always lasts the meter: its beats are dealt out in whole beats,
+  // the earlier tokens taking one more when the count does not divide it.
+  const auto count = static_cast<std::int64_t>(tokens.size());
   Bar entries;
-  for (std::string_view token : tokens) {
+  for (std::int64_t i = 0; i < count; ++i) {
+    const std::string_view token = tokens[static_cast<std::size_t>(i)];
+    const std::int64_t share = meter / count + (i < meter % count ? 1 : 0);
     if (token != "_") {
       last_chord = token;
       entries.emplace_back(last_chord, share);

@@ -68,8 +68,12 @@ TEST(ReadChart, Bars) {
   };
   const std::vector<Case> cases = {
       {"Meter: 3/4\n|Dm7 _ G7 | _ C6 _ |\n", "Dm7 2 G7 1 | G7 1 C6 2"},
-      {"|C D E |\n", "C 1 D 1 E 1"},
-      {"|A B C D E|\n", "A 0 B 0 C 0 D 0 E 0"},
+      // A bar always lasts the meter; earlier tokens take the odd beats.
+      {"Meter: 3/4\n|Dm7 G7 |\n", "Dm7 2 G7 1"},
+      {"|C Am7 Dm7 |\n", "C 2 Am7 1 Dm7 1"},
+      {"|C _ _ _ _ |\n", "C 4"},
+      {"|A B C D E|\n", "A 1 B 1 C 1 D 1 E 0"},
+      {"Meter: 3/4\n|C _ D E F |\n", "C 2 D 1 E 0 F 0"},
       {"|C |\nName: x\n|_ D |\n", "C 4 | C 2 D 2"},
       {"|C | D\n", "C 4 | D 4"},
       {"|C | D |", "C 4 | D 4"},
