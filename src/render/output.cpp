@@ -198,9 +198,9 @@ TimestampMap timestamp_map(const std::vector<Slot>& grid) {
   return map;
 }
 
-int slot_at(const TimestampMap& map, Rational t) {
+std::optional<int> slot_at(const TimestampMap& map, Rational t) {
   const auto found = map.find(t);
-  if (found == map.end()) throw Not_found();
+  if (found == map.end()) return std::nullopt;
   return found->second;
 }
 
@@ -239,21 +239,26 @@ std::vector<std::optional<SlotArrow>> gen_arrows(const std::vector<Slot>& grid,
     std::visit(overloaded{
                    [](const arrow::NoArrow&) {},
                    [&](const arrow::Resolve& a) {
-                     arrows[i] = SlotArrow{ArrowStyle::Solid, slot_at(map, a.target)};
+                     if (const auto target = slot_at(map, a.target)) {
+                       arrows[i] = SlotArrow{ArrowStyle::Solid, *target};
+                     }
                    },
                    [&](const arrow::SubResolve& a) {
-                     arrows[i] = SlotArrow{ArrowStyle::Dotted, slot_at(map, a.target)};
+                     if (const auto target = slot_at(map, a.target)) {
+                       arrows[i] = SlotArrow{ArrowStyle::Dotted, *target};
+                     }
                    },
                    [&](const arrow::PassResolve& a) {
-                     const int passing = slot_at(map, a.passing);
-                     const int target = slot_at(map, a.target);
-                     arrows[i] = SlotArrow{ArrowStyle::ToPassing, passing};
+                     const auto passing = slot_at(map, a.passing);
+                     if (!passing) return;
+                     arrows[i] = SlotArrow{ArrowStyle::ToPassing, *passing};
                      // A passing chord of no duration shares its time, and so
                      // its index, with the resolution: there is no second leg
                      // to draw, and an arrow from a slot to itself would never
                      // end.
-                     if (target > passing) {
-                       arrows[passing] = SlotArrow{ArrowStyle::FromPassing, target};
+                     const auto target = slot_at(map, a.target);
+                     if (target && *target > *passing) {
+                       arrows[*passing] = SlotArrow{ArrowStyle::FromPassing, *target};
                      }
                    },
                },
@@ -265,7 +270,9 @@ std::vector<std::optional<SlotArrow>> gen_arrows(const std::vector<Slot>& grid,
 std::vector<std::optional<std::string>> gen_keys(const std::vector<KeyCenter>& centers,
                                                  const TimestampMap& map, int n) {
   std::vector<std::optional<std::string>> keys(n);
-  for (const KeyCenter& center : centers) keys[slot_at(map, center.t)] = center.key;
+  for (const KeyCenter& center : centers) {
+    if (const auto slot = slot_at(map, center.t)) keys[*slot] = center.key;
+  }
   return keys;
 }
 
@@ -273,8 +280,9 @@ std::vector<std::optional<SlotBracket>> gen_brackets(const std::vector<Bracket>&
                                                      const TimestampMap& map, int n) {
   std::vector<std::optional<SlotBracket>> entries(n);
   for (const Bracket& b : brackets) {
-    const int two = slot_at(map, b.two);
-    entries[two] = SlotBracket{b.kind, slot_at(map, b.five)};
+    const auto two = slot_at(map, b.two);
+    const auto five = slot_at(map, b.five);
+    if (two && five) entries[*two] = SlotBracket{b.kind, *five};
   }
   return entries;
 }

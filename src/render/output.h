@@ -81,8 +81,9 @@ std::vector<Slot> beat_equalize(const std::vector<Slot>& slots);
 // Where two slots start together (after a chord of no duration), the later
 // one wins.
 TimestampMap timestamp_map(const std::vector<Slot>& grid);
-// The index of the slot that starts at t; throws Not_found when none does.
-int slot_at(const TimestampMap& map, Rational t);
+// The index of the slot that starts at t; none for a time in the dropped
+// unfinished last bar.
+std::optional<int> slot_at(const TimestampMap& map, Rational t);
 
 // ---- The layout rows -----------------------------------------------------
 
@@ -122,9 +123,8 @@ struct Layout {
 };
 
 // The layout of one chart. Throws Failure "Chart is shorter than one 4-beat
-// bar" when the grid has no slot, and Not_found when a key start, an arrow
-// or a bracket refers to a time no slot starts at (a time in the dropped
-// unfinished last bar).
+// bar" when the grid has no slot. A key start, an arrow or a bracket that
+// points into the dropped unfinished last bar is left out.
 Layout dvi_output(const std::vector<AnnotatedSegment>& regions);
 
 std::vector<ChordText> gen_chords(const std::vector<Slot>& grid);

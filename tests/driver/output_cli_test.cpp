@@ -59,26 +59,91 @@ TEST(OutputCli, ThreeFourBarsAreRegroupedIntoFourBeatBars) {
                   "\n");
 }
 
-TEST(OutputCli, AnUnfinishedLastBarIsNotPrinted) {
-  // Fifteen beats: the F of the last three is left out.
-  expect_analysis("|C | Dm7 G7 | C | F _ _ |\n",
+TEST(OutputCli, ABarAlwaysLastsItsMeter) {
+  // In 3/4, "Dm7 G7" is 2 + 1 beats, so every CMaj7 starts its own bar.
+  expect_analysis("Meter: 3/4\n|Dm7 G7 | CMaj7 | Dm7 G7 | CMaj7 |\n",
+                  " C:                                            \n"
+                  "           -->                   -->           \n"
+                  "  IIm7   V7   IMaj      IIm7   V7   IMaj        \n"
+                  "| Dm7  / G7   CMaj7 | / Dm7  | G7   CMaj7 / / | \n"
+                  "  \\______/                                     \n"
+                  "\n");
+  // In 4/4, three chords are 2 + 1 + 1 beats.
+  expect_analysis("|C Am7 Dm7 | G7 |\n",
                   " C:                      \n"
-                  "                -->      \n"
-                  "  IMaj   IIm7 V7   IMaj   \n"
-                  "| C    | Dm7  G7 | C    | \n"
-                  "         \\____/          \n"
+                  "                         \n"
+                  "  IMaj   VIm7 IIm7   V7   \n"
+                  "| C    / Am7  Dm7  | G7 | \n"
+                  "                         \n"
+                  "\n");
+  // More tokens than beats: the fifth gets none; "_" tokens count too.
+  expect_analysis("|A7 Bb7 A7 Eb7 D7 | G7 C _ _ _ _ |\n",
+                  " C:                                                \n"
+                  "                  ..>  --:.........>  -->          \n"
+                  "  (VI7) (subV7/VI)                  V7   IMaj       \n"
+                  "| A7    Bb7          A7  Eb7 | D7 | G7   C    / / | \n"
+                  "                                                   \n"
                   "\n");
 }
 
-TEST(OutputCli, ResolutionIntoTheUnfinishedLastBarIsNotFound) {
-  // The G7 of bar 3 resolves to the C at beat 12, which has no column.
-  expect_error("|C | C | G7 | C _ _ |\n", "Not_found");
+TEST(OutputCli, AnUnfinishedLastBarIsNotPrinted) {
+  // Fifteen beats: the F of the last three is left out.
+  expect_analysis("Meter: 3/4\n|CMaj7 | Dm7 G7 | CMaj7 | CMaj7 | F |\n",
+                  " C:                                    \n"
+                  "                       -->             \n"
+                  "  IMaj      IIm7     V7   IMaj          \n"
+                  "| CMaj7 / / Dm7  | / G7   CMaj7 / | / | \n"
+                  "                                       \n"
+                  "\n");
+}
+
+TEST(OutputCli, WhatPointsIntoTheUnfinishedLastBarIsLeftOut) {
+  // The G7 resolves to the CMaj7 of beats 12 to 15, which has no column.
+  expect_analysis("Meter: 3/4\n| CMaj7 | Am7 | Dm7 | G7 | CMaj7 |\n",
+                  " C:                                   \n"
+                  "                                      \n"
+                  "  IMaj      VIm7     IIm7     V7       \n"
+                  "| CMaj7 / / Am7  | / Dm7  | / G7 / / | \n"
+                  "                     \\________/       \n"
+                  "\n");
+  // A key region that starts there: no key name.
+  expect_analysis("Meter: 3/4\n| CMaj7 | CMaj7 | CMaj7 | CMaj7 | Abm7 Db7 GbMaj7 |\n",
+                  " C:              \n"
+                  "                 \n"
+                  "  IMaj            \n"
+                  "| CMaj7 | / | / | \n"
+                  "                 \n"
+                  "\n");
+  // A II whose V is there: no bracket.
+  expect_analysis("Meter: 3/4\n| CMaj7 | CMaj7 | CMaj7 _ Dm7 | Dm7 | G7 |\n",
+                  " C:                 \n"
+                  "                    \n"
+                  "  IMaj        IIm7   \n"
+                  "| CMaj7 | / | Dm7  | \n"
+                  "                    \n"
+                  "\n");
+  // A passing chord there: no arrow to it.
+  expect_analysis("Meter: 3/4\n| CMaj7 | CMaj7 | CMaj7 _ Dm7 | G7 | Db7 _ CMaj7 |\n",
+                  " C:                        \n"
+                  "                           \n"
+                  "  IMaj        IIm7 V7       \n"
+                  "| CMaj7 | / | Dm7  G7 / / | \n"
+                  "              \\____/       \n"
+                  "\n");
+  // Only the resolution there: the arrow to the passing chord, no second leg.
+  expect_analysis("Meter: 3/4\n| CMaj7 | CMaj7 | CMaj7 | Dm7 | G7 | G7 | Db7 _ CMaj7 |\n",
+                  " C:                                      \n"
+                  "                             -----       \n"
+                  "  IMaj          IIm7       V7     subV7   \n"
+                  "| CMaj7 | / | / Dm7  / / | G7 | / Db7   | \n"
+                  "                                         \n"
+                  "\n");
 }
 
 TEST(OutputCli, ChartShorterThanOneBarFails) {
   const std::string error = "Failure(\"Chart is shorter than one 4-beat bar\")";
   expect_error("Name: Nothing but a header\n", error);
-  expect_error("|C _ _ |\n", error);
+  expect_error("Meter: 3/4\n|C _ _ |\n", error);
 }
 
 // Lines hold whole bars and at most 78 columns of bar widths: the bar

@@ -151,8 +151,8 @@ TEST(Grid, TimestampMapPointsAtTheLaterOfTwoSlotsStartingTogether) {
   const TimestampMap map = timestamp_map(grid);
   EXPECT_EQ(slot_at(map, 0), 1);
   EXPECT_EQ(slot_at(map, 2), 2);
-  EXPECT_THROW(slot_at(map, 1), Not_found);
-  EXPECT_THROW(slot_at(map, 4), Not_found);
+  EXPECT_EQ(slot_at(map, 1), std::nullopt);
+  EXPECT_EQ(slot_at(map, 4), std::nullopt);
 }
 
 TEST(Grid, ElementsFlattenIntoSlotsInTimeOrder) {
@@ -300,17 +300,34 @@ TEST(Layout, KeysAndBracketsAtTheirSlots) {
       gen_brackets({{BracketKind::Sub, 0, 2}, {BracketKind::Dom, 4, 8}}, map, 4),
       (std::vector<std::optional<SlotBracket>>{SlotBracket{BracketKind::Sub, 1}, std::nullopt,
                                                SlotBracket{BracketKind::Dom, 3}, std::nullopt}));
-  EXPECT_THROW(gen_keys({{"C", 12}}, map, 4), Not_found);
-  EXPECT_THROW(gen_brackets({{BracketKind::Dom, 8, 10}}, map, 4), Not_found);
+  // Whatever points past the grid, into a dropped unfinished bar, is left out.
+  EXPECT_EQ(gen_keys({{"C", 0}, {"G", 12}}, map, 4),
+            (std::vector<std::optional<std::string>>{"C", std::nullopt, std::nullopt,
+                                                     std::nullopt}));
+  EXPECT_EQ(gen_brackets({{BracketKind::Dom, 8, 12}}, map, 4),
+            (std::vector<std::optional<SlotBracket>>(4)));
 }
 
-TEST(Layout, TargetInTheDroppedLastBarIsNotFound) {
-  // 15 beats: the C at beat 12 lies in the unfinished last bar.
+TEST(Layout, WhatPointsIntoTheDroppedLastBarIsLeftOut) {
+  // 15 beats: the C at beat 12 lies in the unfinished last bar, and so do the
+  // key region and the arrow's target there.
   const std::vector<AnnotatedSegment> regions = {
-      {"C",
-       {chord(0, 8, "C", "IMaj"), chord(8, 4, "G7", "V7", arrow::Resolve{12}),
-        chord(12, 3, "C", "IMaj")}}};
-  EXPECT_THROW(dvi_output(regions), Not_found);
+      {"C", {chord(0, 8, "C", "IMaj"), chord(8, 4, "G7", "V7", arrow::Resolve{12})}},
+      {"F", {chord(12, 3, "F", "IMaj")}}};
+  const Layout layout = dvi_output(regions);
+  EXPECT_EQ(layout.arrows, (std::vector<std::optional<SlotArrow>>(3)));
+  EXPECT_EQ(layout.keys, (std::vector<std::optional<std::string>>{"C", std::nullopt,
+                                                                  std::nullopt}));
+
+  // Through a passing chord: only the legs whose ends have slots are drawn.
+  Slot to_passing_there = slot(0, 2, "G7");
+  to_passing_there.arrow = arrow::PassResolve{4, 6};
+  Slot to_target_there = slot(2, 1, "G7");
+  to_target_there.arrow = arrow::PassResolve{3, 4};
+  const std::vector<Slot> grid = {to_passing_there, to_target_there, slot(3, 1, "Db7")};
+  EXPECT_EQ(gen_arrows(grid, timestamp_map(grid)),
+            (std::vector<std::optional<SlotArrow>>{
+                std::nullopt, SlotArrow{ArrowStyle::ToPassing, 2}, std::nullopt}));
 }
 
 TEST(Layout, ChartShorterThanOneBarFails) {
