@@ -1,7 +1,11 @@
 #include "driver/t2.h"
 
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <vector>
@@ -56,6 +60,29 @@ void write(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+// A closed pipe ends the program the way it ends other command-line tools:
+// by the signal, silently, even when the signal was ignored on the way in.
+[[noreturn]] void die_of_broken_pipe() {
+  std::signal(SIGPIPE, SIG_DFL);
+  std::raise(SIGPIPE);
+  std::_Exit(128 + SIGPIPE);
+}
+
+// A write to standard output that did not go through is an error like any
+// other: the analysis would be lost while the caller is told all went well.
+[[noreturn]] void output_failed(int err) {
+  if (err == EPIPE) die_of_broken_pipe();
+  throw Sys_error(std::string("standard output: ") + std::strerror(err));
+}
+
+void write_output(std::FILE* stream, const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) output_failed(errno);
+}
+
+void flush_output(std::FILE* stream) {
+  if (std::fflush(stream) != 0) output_failed(errno);
+}
+
 // Reports an error that ended the run: the first line, then the analyses
 // already written for earlier files, then the second line.
 int report(const std::string& escaped_form, const std::string& raw_form) {
@@ -97,24 +124,18 @@ void process_file(const std::string& filename, std::FILE* out) {
   const auto segments = segment::postprocess(segment::buildpart(p, arr, n));
   const auto regions = annotate::annotate(segments);
   const output::Layout layout = output::dvi_output(regions);
-  write(out, output::text_output(layout.chords, layout.barlines, layout.arrows, layout.keys,
-                                 layout.brackets));
+  write_output(out, output::text_output(layout.chords, layout.barlines, layout.arrows,
+                                        layout.keys, layout.brackets));
 }
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    write(stdout, "Usage: sorvo vrelfilename ...\n");
-    std::fflush(stdout);
-    return 0;
+  try {
+    if (argc < 2) write_output(stdout, "Usage: sorvo vrelfilename ...\n");
+    for (int i = 1; i < argc; ++i) process_file(argv[i], stdout);
+    flush_output(stdout);
+  } catch (const std::exception& error) {
+    return report(format_escaped(error), format_raw(error));
   }
-  for (int i = 1; i < argc; ++i) {
-    try {
-      process_file(argv[i], stdout);
-    } catch (const std::exception& error) {
-      return report(format_escaped(error), format_raw(error));
-    }
-  }
-  std::fflush(stdout);
   return 0;
 }
 

@@ -39,7 +39,8 @@ std::string TempDir::write(const std::string& name, const std::string& bytes) co
   return file;
 }
 
-CliResult run_sorvo(const std::vector<std::string>& args, const std::string& cwd) {
+CliResult run_sorvo(const std::vector<std::string>& args, const std::string& cwd,
+                    int output_fd) {
   TempDir capture;
   const std::string out_path = capture.path() + "/out";
   const std::string err_path = capture.path() + "/err";
@@ -47,7 +48,12 @@ CliResult run_sorvo(const std::vector<std::string>& args, const std::string& cwd
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (output_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, output_fd, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+  }
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
 
@@ -65,7 +71,7 @@ CliResult run_sorvo(const std::vector<std::string>& args, const std::string& cwd
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
   const int status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  return CliResult{read_file(out_path), read_file(err_path), status};
+  return CliResult{output_fd >= 0 ? "" : read_file(out_path), read_file(err_path), status};
 }
 
 }  // namespace sorvo::testing

@@ -13,8 +13,10 @@ struct CliResult {
 };
 
 // Runs the sorvo binary with the given arguments (not including the program
-// name), in the given working directory (the current one when empty).
-CliResult run_sorvo(const std::vector<std::string>& args, const std::string& cwd = "");
+// name), in the given working directory (the current one when empty). With
+// an output descriptor, standard output goes there instead of being captured.
+CliResult run_sorvo(const std::vector<std::string>& args, const std::string& cwd = "",
+                    int output_fd = -1);
 
 // A fresh temporary directory, removed when the object goes away.
 class TempDir {

@@ -1,4 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <string>
 #include <vector>
@@ -40,6 +44,35 @@ TEST(Driver, StopsAtTheFirstFailingFile) {
   const std::string text = missing + ": No such file or directory";
   EXPECT_EQ(r.err, report("Sys_error(\"" + text + "\")", "Sys_error(\"" + text + "\")"));
   EXPECT_EQ(r.status, 2);
+}
+
+TEST(Driver, AFailedWriteIsAnError) {
+  TempDir dir;
+  const std::string chart = dir.write("chart.vrel", valid_chart);
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  const CliResult r = run_sorvo({chart}, "", full);
+  close(full);
+  const std::string error = "Sys_error(\"standard output: No space left on device\")";
+  EXPECT_EQ(r.err, report(error, error));
+  EXPECT_EQ(r.status, 2);
+}
+
+TEST(Driver, AClosedPipeEndsTheRunQuietly) {
+  TempDir dir;
+  const std::string chart = dir.write("chart.vrel", valid_chart);
+  // Whether the signal comes in ignored or not, the program ends by it.
+  for (const auto disposition : {SIG_DFL, SIG_IGN}) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    const auto previous = signal(SIGPIPE, disposition);
+    const CliResult r = run_sorvo({chart}, "", ends[1]);
+    signal(SIGPIPE, previous);
+    close(ends[1]);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 128 + SIGPIPE);
+  }
 }
 
 TEST(Driver, TwoValidFilesPrintBackToBack) {
