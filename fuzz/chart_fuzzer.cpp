@@ -12,7 +12,7 @@
 #include <new>
 #include <string>
 
-#include "driver/t2.h"
+#include "driver/command.h"
 #include "theory/utils.h"
 
 namespace {
@@ -39,13 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static std::FILE* const analysis = std::fopen("/dev/null", "w");
   file.hold(data, size);
   try {
-    sorvo::t2::process_file(file.path, analysis);
+    sorvo::driver::process_file(file.path, analysis);
   } catch (const sorvo::Error& error) {
     // The report the user would see must be printable for any message.
-    (void)sorvo::t2::format_escaped(error);
-    (void)sorvo::t2::format_raw(error);
+    (void)sorvo::driver::format_escaped(error);
+    (void)sorvo::driver::format_raw(error);
   } catch (const std::bad_alloc& error) {
-    (void)sorvo::t2::format_escaped(error);
+    (void)sorvo::driver::format_escaped(error);
   }
   return 0;
 }

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "chart/vrelreader.h"
+#include "chart/chart_reader.h"
 #include "chords/chord.h"
 #include "import/importer.h"
 #include "theory/utils.h"
@@ -18,7 +18,7 @@ namespace {
 
 void read_back(const sorvo::import::ImportedTune& tune) {
   try {
-    for (const sorvo::Bar& bar : sorvo::vrelreader::read_chart(tune.chart).bars) {
+    for (const sorvo::Bar& bar : sorvo::chart_reader::read_chart(tune.chart).bars) {
       for (const sorvo::BarEntry& entry : bar) (void)sorvo::Chord::of_string(entry.first);
     }
   } catch (const sorvo::Error& error) {

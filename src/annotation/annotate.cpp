@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "chords/romanchord.h"
+#include "chords/roman_chord.h"
 #include "theory/roman.h"
 #include "theory/utils.h"
 
@@ -12,8 +12,8 @@ namespace {
 
 // How one chord element, or one passing-chord pair, is annotated in a given
 // position: in full or silently.
-using Annotator = AnnoAe (*)(const Note&, const Ae&, const Ae*);
-using PassthruAnnotator = AnnoAe (*)(const Note&, const Ae&, const Ae&, const Ae*);
+using Annotator = AnnotatedElement (*)(const Note&, const AnalysisElement&, const AnalysisElement*);
+using PassthruAnnotator = AnnotatedElement (*)(const Note&, const AnalysisElement&, const AnalysisElement&, const AnalysisElement*);
 
 const char* const kNoAnnotation = "No annotation for chord";
 const char* const kNotDom = "Not dom chord";
@@ -22,33 +22,33 @@ const char* const kChainMemberCase = "Extdom may contain only chords, twofives, 
 
 const char* const kEmptyGroup = "Group without members";
 
-const TimedChord& chord_of(const Ae& element, const char* message) {
-  if (const auto* chord = element.get_if<Ae::Chord>()) return chord->c;
+const TimedChord& chord_of(const AnalysisElement& element, const char* message) {
+  if (const auto* chord = element.get_if<AnalysisElement::Chord>()) return chord->c;
   throw Failure(message);
 }
 
-const Ae& first_member(const std::vector<Ae>& members) {
+const AnalysisElement& first_member(const std::vector<AnalysisElement>& members) {
   if (members.empty()) throw Failure(kEmptyGroup);
   return members.front();
 }
 
-AnnoAe annotated(const TimedChord& chord, Reading reading) {
-  return AnnoAe::Chord{AnnotatedChord{chord.t, chord.d, chord.c.orig(), std::move(reading.label),
+AnnotatedElement annotated(const TimedChord& chord, Reading reading) {
+  return AnnotatedElement::Chord{AnnotatedChord{chord.t, chord.d, chord.c.original(), std::move(reading.label),
                                       std::move(reading.arrow)}};
 }
 
 // The degree of a note in the key, spelled as written: in C, Eb is bIII.
 Roman numeral(const Note& key_root, const Note& note) {
-  return Roman::of_intvl(note.sub_note(key_root));
+  return Roman::of_interval(note.sub_note(key_root));
 }
 
-bool is_dominant_seventh(const Simplchord& chord) { return chord.kind() == "7"; }
+bool is_dominant_seventh(const SimplifiedChord& chord) { return chord.kind() == "7"; }
 
-void require_dominant(const Simplchord& chord) {
+void require_dominant(const SimplifiedChord& chord) {
   if (!is_dominant_seventh(chord)) throw Failure(kNotDom);
 }
 
-bool is_diatonic(const Romanchord& chord) {
+bool is_diatonic(const RomanChord& chord) {
   const std::array lists{&segment::major_diatonic_chords(), &segment::minor_tonic_chords(),
                          &segment::minor_diatonic_chords()};
   return std::ranges::any_of(
@@ -57,9 +57,9 @@ bool is_diatonic(const Romanchord& chord) {
 
 // Annotates members in order, each with the member after it as next; the
 // last one gets last_next and its own annotator.
-std::vector<AnnoAe> with_next(const Note& key_root, std::span<const Ae> members,
-                              const Ae* last_next, Annotator inner, Annotator last) {
-  std::vector<AnnoAe> result;
+std::vector<AnnotatedElement> with_next(const Note& key_root, std::span<const AnalysisElement> members,
+                              const AnalysisElement* last_next, Annotator inner, Annotator last) {
+  std::vector<AnnotatedElement> result;
   result.reserve(members.size());
   for (std::size_t i = 0; i < members.size(); ++i) {
     const bool is_last = i + 1 == members.size();
@@ -69,27 +69,27 @@ std::vector<AnnoAe> with_next(const Note& key_root, std::span<const Ae> members,
   return result;
 }
 
-AnnoAe passthru(const Note& key_root, const Ae& passing, const Ae& target, const Ae* next,
+AnnotatedElement passthru(const Note& key_root, const AnalysisElement& passing, const AnalysisElement& target, const AnalysisElement* next,
                 Annotator passing_way, Annotator target_way) {
   chord_of(passing, kPassthruNonChord);
   chord_of(target, kPassthruNonChord);
-  return AnnoAe::Passthru{passing_way(key_root, passing, &target),
+  return AnnotatedElement::PassingChord{passing_way(key_root, passing, &target),
                           target_way(key_root, target, next)};
 }
 
 // The V of a two-five: a chord, or a dominant reaching its target through a
 // passing chord.
-AnnoAe five_of_twofive(const Note& key_root, const Ae& five, const Ae* next, Annotator chord_way,
+AnnotatedElement five_of_twofive(const Note& key_root, const AnalysisElement& five, const AnalysisElement* next, Annotator chord_way,
                        PassthruAnnotator passthru_way) {
-  if (five.get_if<Ae::Chord>()) return chord_way(key_root, five, next);
-  if (const auto* p = five.get_if<Ae::Passthru>()) {
+  if (five.get_if<AnalysisElement::Chord>()) return chord_way(key_root, five, next);
+  if (const auto* p = five.get_if<AnalysisElement::PassingChord>()) {
     return passthru_way(key_root, p->passing, p->target, next);
   }
   throw Failure("Twofive contains non-Chord and non-Passthru variant");
 }
 
 // A chain's head chord: its dominant reading in parentheses, arrow kept.
-AnnoAe chain_head_chord(const Note& key_root, const TimedChord& head, const Ae* next) {
+AnnotatedElement chain_head_chord(const Note& key_root, const TimedChord& head, const AnalysisElement* next) {
   Reading reading;
   try {
     reading = anno_dom(key_root, head.c, next);
@@ -114,25 +114,25 @@ std::vector<AnnotatedSegment> annotate(const std::vector<segment::Segment>& segm
 
 std::string keyroot(std::string_view key) { return segment::key_and_is_minor(key).first; }
 
-std::vector<AnnoAe> anno(const Note& key_root, const std::vector<Ae>& elements) {
+std::vector<AnnotatedElement> anno(const Note& key_root, const std::vector<AnalysisElement>& elements) {
   return with_next(key_root, elements, nullptr, tl_anno, tl_anno);
 }
 
-AnnoAe tl_anno(const Note& key_root, const Ae& element, const Ae* next) {
+AnnotatedElement tl_anno(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next) {
   return std::visit(
       overloaded{
-          [&](const Ae::Chord&) { return tl_anno_chord(key_root, element, next); },
-          [&](const Ae::Turnaround& g) { return tl_anno_turnaround(key_root, g.members, next); },
-          [&](const Ae::Twofive& g) { return tl_anno_twofive(key_root, g.two, g.five, next); },
-          [&](const Ae::Extdom& g) { return tl_anno_extdom(key_root, g.members, next); },
-          [&](const Ae::Passthru& g) {
+          [&](const AnalysisElement::Chord&) { return tl_anno_chord(key_root, element, next); },
+          [&](const AnalysisElement::Turnaround& g) { return tl_anno_turnaround(key_root, g.members, next); },
+          [&](const AnalysisElement::TwoFive& g) { return tl_anno_twofive(key_root, g.two, g.five, next); },
+          [&](const AnalysisElement::DominantChain& g) { return tl_anno_extdom(key_root, g.members, next); },
+          [&](const AnalysisElement::PassingChord& g) {
             return tl_anno_passthru(key_root, g.passing, g.target, next);
           },
       },
       element.node());
 }
 
-AnnoAe tl_anno_chord(const Note& key_root, const Ae& element, const Ae* next) {
+AnnotatedElement tl_anno_chord(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next) {
   const TimedChord& chord = chord_of(element, "tl_anno_chord handles only Chord variant");
   try {
     return annotated(chord, anno_chord(key_root, chord.t, chord.c, next));
@@ -141,7 +141,7 @@ AnnoAe tl_anno_chord(const Note& key_root, const Ae& element, const Ae* next) {
   }
 }
 
-AnnoAe tl_anno_two(const Note& key_root, const Ae& element) {
+AnnotatedElement tl_anno_two(const Note& key_root, const AnalysisElement& element) {
   const TimedChord& chord = chord_of(element, "tl_anno_two handles only Chord variant");
   try {
     return annotated(chord, {anno_dia(key_root, chord.c), arrow::NoArrow{}});
@@ -150,7 +150,7 @@ AnnoAe tl_anno_two(const Note& key_root, const Ae& element) {
   }
 }
 
-AnnoAe null_anno_chord(const Note& key_root, const Ae& element, const Ae* next) {
+AnnotatedElement null_anno_chord(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next) {
   const TimedChord& chord = chord_of(element, "null_anno_chord handles only Chord variant");
   try {
     return annotated(chord, {"", anno_chord(key_root, chord.t, chord.c, next).arrow});
@@ -159,93 +159,93 @@ AnnoAe null_anno_chord(const Note& key_root, const Ae& element, const Ae* next) 
   }
 }
 
-AnnoAe tl_anno_turnaround(const Note& key_root, const std::vector<Ae>& members, const Ae* next) {
+AnnotatedElement tl_anno_turnaround(const Note& key_root, const std::vector<AnalysisElement>& members, const AnalysisElement* next) {
   if (members.empty()) throw Failure(kEmptyGroup);
-  return AnnoAe::Turnaround{with_next(key_root, members, next, tl_anno_chord, tl_anno_chord)};
+  return AnnotatedElement::Turnaround{with_next(key_root, members, next, tl_anno_chord, tl_anno_chord)};
 }
 
-AnnoAe tl_anno_extdom(const Note& key_root, const std::vector<Ae>& members, const Ae* next) {
+AnnotatedElement tl_anno_extdom(const Note& key_root, const std::vector<AnalysisElement>& members, const AnalysisElement* next) {
   if (members.size() < 2) throw Failure("Extdom needs at least two members");
-  std::vector<AnnoAe> annotated_members{anno_extdom_first(key_root, members[0], &members[1])};
+  std::vector<AnnotatedElement> annotated_members{anno_extdom_first(key_root, members[0], &members[1])};
   for (auto& member : anno_extdom_tl(key_root, next, std::span(members).subspan(1))) {
     annotated_members.push_back(std::move(member));
   }
-  return AnnoAe::Extdom{std::move(annotated_members)};
+  return AnnotatedElement::DominantChain{std::move(annotated_members)};
 }
 
-AnnoAe tl_anno_twofive(const Note& key_root, const Ae& two, const Ae& five, const Ae* next) {
-  AnnoAe annotated_two = tl_anno_two(key_root, two);
-  return AnnoAe::Twofive{std::move(annotated_two),
+AnnotatedElement tl_anno_twofive(const Note& key_root, const AnalysisElement& two, const AnalysisElement& five, const AnalysisElement* next) {
+  AnnotatedElement annotated_two = tl_anno_two(key_root, two);
+  return AnnotatedElement::TwoFive{std::move(annotated_two),
                          five_of_twofive(key_root, five, next, tl_anno_chord, tl_anno_passthru)};
 }
 
-AnnoAe null_anno_twofive(const Note& key_root, const Ae& two, const Ae& five, const Ae* next) {
-  AnnoAe annotated_two = null_anno_chord(key_root, two, nullptr);
-  return AnnoAe::Twofive{
+AnnotatedElement null_anno_twofive(const Note& key_root, const AnalysisElement& two, const AnalysisElement& five, const AnalysisElement* next) {
+  AnnotatedElement annotated_two = null_anno_chord(key_root, two, nullptr);
+  return AnnotatedElement::TwoFive{
       std::move(annotated_two),
       five_of_twofive(key_root, five, next, null_anno_chord, null_anno_passthru)};
 }
 
-AnnoAe tl_anno_passthru(const Note& key_root, const Ae& passing, const Ae& target,
-                        const Ae* next) {
+AnnotatedElement tl_anno_passthru(const Note& key_root, const AnalysisElement& passing, const AnalysisElement& target,
+                        const AnalysisElement* next) {
   return passthru(key_root, passing, target, next, tl_anno_chord, tl_anno_chord);
 }
 
-AnnoAe null_anno_passthru(const Note& key_root, const Ae& passing, const Ae& target,
-                          const Ae* next) {
+AnnotatedElement null_anno_passthru(const Note& key_root, const AnalysisElement& passing, const AnalysisElement& target,
+                          const AnalysisElement* next) {
   return passthru(key_root, passing, target, next, null_anno_chord, null_anno_chord);
 }
 
-AnnoAe null_anno(const Note& key_root, const Ae& element, const Ae* next) {
+AnnotatedElement null_anno(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next) {
   return std::visit(
       overloaded{
-          [&](const Ae::Chord&) { return null_anno_chord(key_root, element, next); },
-          [&](const Ae::Twofive& g) { return null_anno_twofive(key_root, g.two, g.five, next); },
-          [&](const Ae::Passthru& g) {
+          [&](const AnalysisElement::Chord&) { return null_anno_chord(key_root, element, next); },
+          [&](const AnalysisElement::TwoFive& g) { return null_anno_twofive(key_root, g.two, g.five, next); },
+          [&](const AnalysisElement::PassingChord& g) {
             return null_anno_passthru(key_root, g.passing, g.target, next);
           },
-          [&](const auto&) -> AnnoAe { throw Failure(kChainMemberCase); },
+          [&](const auto&) -> AnnotatedElement { throw Failure(kChainMemberCase); },
       },
       element.node());
 }
 
-AnnoAe anno_extdom_first(const Note& key_root, const Ae& element, const Ae* next) {
+AnnotatedElement anno_extdom_first(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next) {
   return std::visit(
       overloaded{
-          [&](const Ae::Chord& head) { return chain_head_chord(key_root, head.c, next); },
-          [&](const Ae::Twofive& g) { return tl_anno_twofive(key_root, g.two, g.five, next); },
-          [&](const auto&) -> AnnoAe { throw Failure("Head of Extdom must be Chord or Twofive"); },
+          [&](const AnalysisElement::Chord& head) { return chain_head_chord(key_root, head.c, next); },
+          [&](const AnalysisElement::TwoFive& g) { return tl_anno_twofive(key_root, g.two, g.five, next); },
+          [&](const auto&) -> AnnotatedElement { throw Failure("Head of Extdom must be Chord or Twofive"); },
       },
       element.node());
 }
 
 // The last member resolves out of the chain, so its dominant is labelled in
 // full; the chords leading to it stay silent.
-AnnoAe anno_extdom_last(const Note& key_root, const Ae& element, const Ae* next) {
+AnnotatedElement anno_extdom_last(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next) {
   return std::visit(
       overloaded{
-          [&](const Ae::Chord&) { return tl_anno_chord(key_root, element, next); },
-          [&](const Ae::Twofive& g) {
-            AnnoAe annotated_two = null_anno_chord(key_root, g.two, nullptr);
-            return AnnoAe(AnnoAe::Twofive{
+          [&](const AnalysisElement::Chord&) { return tl_anno_chord(key_root, element, next); },
+          [&](const AnalysisElement::TwoFive& g) {
+            AnnotatedElement annotated_two = null_anno_chord(key_root, g.two, nullptr);
+            return AnnotatedElement(AnnotatedElement::TwoFive{
                 std::move(annotated_two),
                 five_of_twofive(key_root, g.five, next, tl_anno_chord, tl_anno_passthru)});
           },
-          [&](const Ae::Passthru& g) {
+          [&](const AnalysisElement::PassingChord& g) {
             return passthru(key_root, g.passing, g.target, next, null_anno_chord, tl_anno_chord);
           },
-          [&](const auto&) -> AnnoAe { throw Failure(kChainMemberCase); },
+          [&](const auto&) -> AnnotatedElement { throw Failure(kChainMemberCase); },
       },
       element.node());
 }
 
-std::vector<AnnoAe> anno_extdom_tl(const Note& key_root, const Ae* next,
-                                   std::span<const Ae> members) {
+std::vector<AnnotatedElement> anno_extdom_tl(const Note& key_root, const AnalysisElement* next,
+                                   std::span<const AnalysisElement> members) {
   return with_next(key_root, members, next, null_anno, anno_extdom_last);
 }
 
-Reading anno_chord(const Note& key_root, const Rational& /*t*/, const Simplchord& chord,
-                   const Ae* next) {
+Reading anno_chord(const Note& key_root, const Rational& /*t*/, const SimplifiedChord& chord,
+                   const AnalysisElement* next) {
   if (!is_dominant_seventh(chord)) return {anno_non_dom(key_root, chord), arrow::NoArrow{}};
   try {
     return anno_dom(key_root, chord, next);
@@ -259,26 +259,26 @@ Reading anno_chord(const Note& key_root, const Rational& /*t*/, const Simplchord
   }
 }
 
-Reading anno_dom(const Note& key_root, const Simplchord& chord, const Ae* next) {
+Reading anno_dom(const Note& key_root, const SimplifiedChord& chord, const AnalysisElement* next) {
   require_dominant(chord);
   if (next == nullptr) return {anno_non_dom(key_root, chord), arrow::NoArrow{}};
   return std::visit(
       overloaded{
-          [&](const Ae::Chord& target) {
+          [&](const AnalysisElement::Chord& target) {
             return dom_annotation(key_root, chord, target.c.t, target.c.c);
           },
-          [&](const Ae::Turnaround& g) {
+          [&](const AnalysisElement::Turnaround& g) {
             return anno_dom(key_root, chord, &first_member(g.members));
           },
-          [&](const Ae::Extdom& g) { return anno_dom(key_root, chord, &first_member(g.members)); },
-          [&](const Ae::Twofive& g) {
+          [&](const AnalysisElement::DominantChain& g) { return anno_dom(key_root, chord, &first_member(g.members)); },
+          [&](const AnalysisElement::TwoFive& g) {
             try {
               return anno_dom(key_root, chord, &g.two);
             } catch (const Error&) {
               return anno_dom(key_root, chord, &g.five);
             }
           },
-          [&](const Ae::Passthru& g) {
+          [&](const AnalysisElement::PassingChord& g) {
             const char* const message = "Main of Passthru can only be Chord variant";
             const TimedChord& passing = chord_of(g.passing, message);
             const TimedChord& target = chord_of(g.target, message);
@@ -289,9 +289,9 @@ Reading anno_dom(const Note& key_root, const Simplchord& chord, const Ae* next) 
       next->node());
 }
 
-Reading dom_annotation(const Note& key_root, const Simplchord& dominant,
-                       const Rational& target_t, const Simplchord& target) {
-  const Intvl fall = dominant.root().sub_note(target.root());
+Reading dom_annotation(const Note& key_root, const SimplifiedChord& dominant,
+                       const Rational& target_t, const SimplifiedChord& target) {
+  const Interval fall = dominant.root().sub_note(target.root());
   const auto label = [&](const std::string& function) {
     const std::string degree = numeral(key_root, target.root()).to_string();
     return degree == "I" ? function : function + "/" + degree;
@@ -301,17 +301,17 @@ Reading dom_annotation(const Note& key_root, const Simplchord& dominant,
   throw Failure("Doesn't resolve");
 }
 
-std::string anno_non_dom(const Note& key_root, const Simplchord& chord) {
+std::string anno_non_dom(const Note& key_root, const SimplifiedChord& chord) {
   return structana::romanize(chord, key_root).to_string();
 }
 
-std::string anno_dia(const Note& key_root, const Simplchord& chord) {
-  const Romanchord roman = structana::romanize(chord, key_root);
+std::string anno_dia(const Note& key_root, const SimplifiedChord& chord) {
+  const RomanChord roman = structana::romanize(chord, key_root);
   if (!is_diatonic(roman)) throw Failure("Chord isn't diatonic");
   return roman.to_string();
 }
 
-std::string anno_dr_dom(const Note& key_root, const Simplchord& chord) {
+std::string anno_dr_dom(const Note& key_root, const SimplifiedChord& chord) {
   require_dominant(chord);
   return anno_non_dom(key_root, chord);
 }

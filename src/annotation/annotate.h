@@ -45,11 +45,11 @@ struct AnnotatedChord {
   Arrow arrow;
 };
 
-using AnnoAe = Element<AnnotatedChord>;
+using AnnotatedElement = Element<AnnotatedChord>;
 
 struct AnnotatedSegment {
   std::string key;
-  std::vector<AnnoAe> elements;
+  std::vector<AnnotatedElement> elements;
 };
 
 namespace annotate {
@@ -68,50 +68,50 @@ struct Reading {
 // "next" is the element that follows, or nullptr when there is none.
 
 // Every element of one segment, each with the one after it as next.
-std::vector<AnnoAe> anno(const Note& key_root, const std::vector<Ae>& elements);
-AnnoAe tl_anno(const Note& key_root, const Ae& element, const Ae* next);
+std::vector<AnnotatedElement> anno(const Note& key_root, const std::vector<AnalysisElement>& elements);
+AnnotatedElement tl_anno(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next);
 
 // A Chord element in full ("?" when it has no reading), as the II of a
 // two-five (diatonic label or ""), or silent ("" but its arrow kept).
-AnnoAe tl_anno_chord(const Note& key_root, const Ae& element, const Ae* next);
-AnnoAe tl_anno_two(const Note& key_root, const Ae& element);
-AnnoAe null_anno_chord(const Note& key_root, const Ae& element, const Ae* next);
+AnnotatedElement tl_anno_chord(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next);
+AnnotatedElement tl_anno_two(const Note& key_root, const AnalysisElement& element);
+AnnotatedElement null_anno_chord(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next);
 
-AnnoAe tl_anno_turnaround(const Note& key_root, const std::vector<Ae>& members, const Ae* next);
-AnnoAe tl_anno_extdom(const Note& key_root, const std::vector<Ae>& members, const Ae* next);
-AnnoAe tl_anno_twofive(const Note& key_root, const Ae& two, const Ae& five, const Ae* next);
-AnnoAe null_anno_twofive(const Note& key_root, const Ae& two, const Ae& five, const Ae* next);
-AnnoAe tl_anno_passthru(const Note& key_root, const Ae& passing, const Ae& target,
-                        const Ae* next);
-AnnoAe null_anno_passthru(const Note& key_root, const Ae& passing, const Ae& target,
-                          const Ae* next);
+AnnotatedElement tl_anno_turnaround(const Note& key_root, const std::vector<AnalysisElement>& members, const AnalysisElement* next);
+AnnotatedElement tl_anno_extdom(const Note& key_root, const std::vector<AnalysisElement>& members, const AnalysisElement* next);
+AnnotatedElement tl_anno_twofive(const Note& key_root, const AnalysisElement& two, const AnalysisElement& five, const AnalysisElement* next);
+AnnotatedElement null_anno_twofive(const Note& key_root, const AnalysisElement& two, const AnalysisElement& five, const AnalysisElement* next);
+AnnotatedElement tl_anno_passthru(const Note& key_root, const AnalysisElement& passing, const AnalysisElement& target,
+                        const AnalysisElement* next);
+AnnotatedElement null_anno_passthru(const Note& key_root, const AnalysisElement& passing, const AnalysisElement& target,
+                          const AnalysisElement* next);
 
 // The members of a dominant chain: its head in parentheses (throws Failure
 // "No annotation for chord" when the head has no dominant reading), the
 // inner members silent, the last one as at top level.
-AnnoAe null_anno(const Note& key_root, const Ae& element, const Ae* next);
-AnnoAe anno_extdom_first(const Note& key_root, const Ae& element, const Ae* next);
-AnnoAe anno_extdom_last(const Note& key_root, const Ae& element, const Ae* next);
+AnnotatedElement null_anno(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next);
+AnnotatedElement anno_extdom_first(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next);
+AnnotatedElement anno_extdom_last(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next);
 // The members after the head; next is the chain's next.
-std::vector<AnnoAe> anno_extdom_tl(const Note& key_root, const Ae* next,
-                                   std::span<const Ae> members);
+std::vector<AnnotatedElement> anno_extdom_tl(const Note& key_root, const AnalysisElement* next,
+                                   std::span<const AnalysisElement> members);
 
 // The reading of any chord; throws Failure "No annotation for chord" for a
 // dominant seventh with neither a resolution nor a roman label. The start
 // time is not used.
-Reading anno_chord(const Note& key_root, const Rational& t, const Simplchord& chord,
-                   const Ae* next);
+Reading anno_chord(const Note& key_root, const Rational& t, const SimplifiedChord& chord,
+                   const AnalysisElement* next);
 // The reading of a dominant seventh towards next. Throws Failure
 // "Not dom chord" or "Doesn't resolve".
-Reading anno_dom(const Note& key_root, const Simplchord& chord, const Ae* next);
-Reading dom_annotation(const Note& key_root, const Simplchord& dominant,
-                       const Rational& target_t, const Simplchord& target);
+Reading anno_dom(const Note& key_root, const SimplifiedChord& chord, const AnalysisElement* next);
+Reading dom_annotation(const Note& key_root, const SimplifiedChord& dominant,
+                       const Rational& target_t, const SimplifiedChord& target);
 
 // Roman label ("IIm7"); diatonic label, throwing Failure "Chord isn't
 // diatonic"; bare dominant label ("II7"), throwing Failure "Not dom chord".
-std::string anno_non_dom(const Note& key_root, const Simplchord& chord);
-std::string anno_dia(const Note& key_root, const Simplchord& chord);
-std::string anno_dr_dom(const Note& key_root, const Simplchord& chord);
+std::string anno_non_dom(const Note& key_root, const SimplifiedChord& chord);
+std::string anno_dia(const Note& key_root, const SimplifiedChord& chord);
+std::string anno_dr_dom(const Note& key_root, const SimplifiedChord& chord);
 
 }  // namespace annotate
 }  // namespace sorvo

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chords/chordtype.h"
+#include "chords/chord_type.h"
 #include "theory/constants.h"
 #include "theory/utils.h"
 
@@ -12,25 +12,25 @@ namespace {
 
 // The chord type a suffix names; the table's Not_found becomes a message
 // that names the suffix.
-Intvllist chordtype_of(std::string_view suffix) {
+IntervalList intervals_of_suffix(std::string_view suffix) {
   try {
-    return chordtype::of_string(suffix);
+    return chord_type::of_string(suffix);
   } catch (const Not_found&) {
     throw Failure("Unknown chord type: " + std::string(suffix));
   }
 }
 
-std::vector<Note> upper_notes_of(Note root, const Intvllist& chordtype) {
+std::vector<Note> upper_notes_of(Note root, const IntervalList& chord_type) {
   std::vector<Note> notes;
-  notes.reserve(chordtype.size());
-  for (Intvl interval : chordtype) notes.push_back(root.add_intvl(interval));
+  notes.reserve(chord_type.size());
+  for (Interval interval : chord_type) notes.push_back(root.add_interval(interval));
   return notes;
 }
 
 }  // namespace
 
-Chord::Chord(Note root, Intvllist chordtype, Note bass, std::vector<Note> upper_notes)
-    : root_(root), chordtype_(std::move(chordtype)), bass_(bass), upper_notes_(std::move(upper_notes)) {}
+Chord::Chord(Note root, IntervalList chord_type, Note bass, std::vector<Note> upper_notes)
+    : root_(root), intervals_(std::move(chord_type)), bass_(bass), upper_notes_(std::move(upper_notes)) {}
 
 // ROOT SUFFIX ["/" BASS]: the root takes the longest accidental that follows
 // its letter (Bbb7 is Bbb with 7), the suffix runs to the one '/', and the
@@ -45,9 +45,9 @@ Chord Chord::of_string(std::string_view text) {
   std::optional<Note> bass = root;
   if (slash != std::string_view::npos) bass = Note::match(rest.substr(slash + 1));
   if (!bass) throw invalid();
-  Intvllist chordtype = chordtype_of(rest.substr(0, slash));
-  std::vector<Note> upper_notes = upper_notes_of(root, chordtype);
-  return Chord(root, std::move(chordtype), *bass, std::move(upper_notes));
+  IntervalList chord_type = intervals_of_suffix(rest.substr(0, slash));
+  std::vector<Note> upper_notes = upper_notes_of(root, chord_type);
+  return Chord(root, std::move(chord_type), *bass, std::move(upper_notes));
 }
 
 std::vector<Note> Chord::notes() const {
@@ -57,7 +57,7 @@ std::vector<Note> Chord::notes() const {
 }
 
 std::string Chord::to_string() const {
-  std::string text = root_.to_string() + chordtype::to_string(chordtype_);
+  std::string text = root_.to_string() + chord_type::to_string(intervals_);
   if (bass_ != root_) {
     text += '/';
     text += bass_.to_string();
@@ -67,7 +67,7 @@ std::string Chord::to_string() const {
 
 int Chord::compare(const Chord& a, const Chord& b) {
   if (a.root_ != b.root_) return utils::sign(a.root_ <=> b.root_);
-  return intvllist::compare(a.chordtype_, b.chordtype_);
+  return interval_list::compare(a.intervals_, b.intervals_);
 }
 
 }  // namespace sorvo

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chords/intvllist.h"
+#include "chords/interval_list.h"
 #include "theory/note.h"
 
 namespace sorvo {
@@ -17,7 +17,7 @@ class Chord {
   static Chord of_string(std::string_view text);
 
   const Note& root() const { return root_; }
-  const Intvllist& chordtype() const { return chordtype_; }
+  const IntervalList& intervals() const { return intervals_; }  // the chord type above the root
   const Note& bass() const { return bass_; }
   const std::vector<Note>& upper_notes() const { return upper_notes_; }
   std::vector<Note> notes() const;  // the root, then the upper notes
@@ -28,9 +28,9 @@ class Chord {
   static int compare(const Chord& a, const Chord& b);
 
  private:
-  Chord(Note root, Intvllist chordtype, Note bass, std::vector<Note> upper_notes);
+  Chord(Note root, IntervalList chord_type, Note bass, std::vector<Note> upper_notes);
   Note root_;
-  Intvllist chordtype_;
+  IntervalList intervals_;
   Note bass_;
   std::vector<Note> upper_notes_;
 };

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "import/chartwriter.h"
-#include "import/irealchart.h"
-#include "import/jazzfile.h"
+#include "import/chart_writer.h"
+#include "import/ireal_chart.h"
+#include "import/jazz_file.h"
 
 namespace sorvo::import {
 

@@ -13,52 +13,52 @@ namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-std::vector<Romanchord> roman_chords(std::initializer_list<std::string_view> texts) {
-  std::vector<Romanchord> chords;
+std::vector<RomanChord> roman_chords(std::initializer_list<std::string_view> texts) {
+  std::vector<RomanChord> chords;
   chords.reserve(texts.size());
-  for (std::string_view text : texts) chords.push_back(Romanchord::of_string(text));
+  for (std::string_view text : texts) chords.push_back(RomanChord::of_string(text));
   return chords;
 }
 
-const std::vector<Romanchord>& major_dominant_chords() {
+const std::vector<RomanChord>& major_dominant_chords() {
   static const auto chords = roman_chords({"V7", "bII7"});
   return chords;
 }
-const std::vector<Romanchord>& major_secondary_dominant_chords() {
+const std::vector<RomanChord>& major_secondary_dominant_chords() {
   static const auto chords = roman_chords({"VI7", "VII7", "I7", "II7", "III7"});
   return chords;
 }
-const std::vector<Romanchord>& major_substitute_dominant_chords() {
+const std::vector<RomanChord>& major_substitute_dominant_chords() {
   static const auto chords = roman_chords({"bIII7", "bV7", "bVI7", "IV7", "bVII7"});
   return chords;
 }
-const std::vector<Romanchord>& major_borrowed_chords() {
+const std::vector<RomanChord>& major_borrowed_chords() {
   static const auto chords = roman_chords({"Im7", "IIm7b5", "bIIIMaj", "IVm", "IVm6", "IVm7",
                                            "IVmMaj7", "Vm", "Vm6", "Vm7", "bVIMaj", "bVII7"});
   return chords;
 }
-const std::vector<Romanchord>& minor_dominant_chords() {
+const std::vector<RomanChord>& minor_dominant_chords() {
   static const auto chords = roman_chords({"V7", "bII7"});
   return chords;
 }
-const std::vector<Romanchord>& minor_secondary_dominant_chords() {
+const std::vector<RomanChord>& minor_secondary_dominant_chords() {
   static const auto chords = roman_chords({"VI7", "bVII7", "I7", "II7", "bIII7", "IV7"});
   return chords;
 }
-const std::vector<Romanchord>& minor_substitute_dominant_chords() {
+const std::vector<RomanChord>& minor_substitute_dominant_chords() {
   static const auto chords = roman_chords({"bII7", "II7", "bV7", "bVI7", "VII7"});
   return chords;
 }
 
 // The three kinds of class test.
-std::function<bool(const Romanchord&)> is_chord(std::string_view text) {
-  return [chord = Romanchord::of_string(text)](const Romanchord& r) { return r == chord; };
+std::function<bool(const RomanChord&)> is_chord(std::string_view text) {
+  return [chord = RomanChord::of_string(text)](const RomanChord& r) { return r == chord; };
 }
-std::function<bool(const Romanchord&)> member_of(const std::vector<Romanchord>& list) {
-  return [&list](const Romanchord& r) { return std::ranges::find(list, r) != list.end(); };
+std::function<bool(const RomanChord&)> member_of(const std::vector<RomanChord>& list) {
+  return [&list](const RomanChord& r) { return std::ranges::find(list, r) != list.end(); };
 }
-std::function<bool(const Romanchord&)> kind_is(std::string_view kind) {
-  return [kind](const Romanchord& r) { return r.kind() == kind; };
+std::function<bool(const RomanChord&)> kind_is(std::string_view kind) {
+  return [kind](const RomanChord& r) { return r.kind() == kind; };
 }
 
 // Chords of these kinds make a fallback key minor.
@@ -76,16 +76,16 @@ bool is_one_of(std::string_view text, const std::array<std::string_view, N>& lis
 
 }  // namespace
 
-const std::vector<Romanchord>& major_diatonic_chords() {
+const std::vector<RomanChord>& major_diatonic_chords() {
   static const auto chords = roman_chords({"IMaj", "IIm", "IIm6", "IIm7", "IIIm", "IIIm7",
                                            "IVMaj", "VIm", "VIm6", "VIm7", "VImMaj7", "VIIm7b5"});
   return chords;
 }
-const std::vector<Romanchord>& minor_tonic_chords() {
+const std::vector<RomanChord>& minor_tonic_chords() {
   static const auto chords = roman_chords({"Im", "Im6", "Im7", "ImMaj7"});
   return chords;
 }
-const std::vector<Romanchord>& minor_diatonic_chords() {
+const std::vector<RomanChord>& minor_diatonic_chords() {
   static const auto chords =
       roman_chords({"IIm", "IIm7b5", "IIm7", "bIIIMaj", "IVm", "IVm6", "IVm7", "Vm", "Vm7",
                     "bVIMaj", "VIm7b5", "bVIIdim", "bVIIm7b5"});
@@ -104,20 +104,6 @@ const std::array<std::string_view, 12> major_keys = {"Gb", "Db", "Ab", "Eb", "Bb
                                                      "C",  "G",  "D",  "A",  "E",  "B"};
 const std::array<std::string_view, 12> minor_keys = {"Eb", "Bb", "F",  "C",  "G",  "D",
                                                      "A",  "E",  "B",  "F#", "C#", "G#"};
-
-double cost(ChordClass chord_class) {
-  switch (chord_class) {
-    case ChordClass::Tonic: return -10.0;
-    case ChordClass::Diatonic: return -4.0;
-    case ChordClass::Dominant: return -3.0;
-    case ChordClass::SecondaryDominant: return -2.0;
-    case ChordClass::SubstituteDominant: return -1.0;
-    case ChordClass::Diminished: return 0.0;
-    case ChordClass::Borrowed: return 0.0;
-    case ChordClass::Unclassified: return infinity;
-  }
-  return infinity;
-}
 
 const ClassTests& major_class_tests() {
   static const ClassTests tests = {
@@ -144,16 +130,16 @@ const ClassTests& minor_class_tests() {
   return tests;
 }
 
-Romanchord ae_romanize(const Ae& element, Note tonic) {
-  const Ae& representative = element.get_if<Ae::Turnaround>() != nullptr
+RomanChord ae_romanize(const AnalysisElement& element, Note tonic) {
+  const AnalysisElement& representative = element.get_if<AnalysisElement::Turnaround>() != nullptr
                                  ? structana::firstchord(element)
                                  : structana::lastchord(element);
   return structana::romanize(structana::ae_c(representative), tonic);
 }
 
-ChordClass ae_classify(Note tonic, const ClassTests& tests, const Ae& element) {
+ChordClass ae_classify(Note tonic, const ClassTests& tests, const AnalysisElement& element) {
   try {
-    const Romanchord chord = ae_romanize(element, tonic);
+    const RomanChord chord = ae_romanize(element, tonic);
     for (const ClassTest& test : tests) {
       if (test.holds(chord)) return test.chord_class;
     }
@@ -166,22 +152,22 @@ ChordClass ae_classify(Note tonic, const ClassTests& tests, const Ae& element) {
 
 namespace {
 
-ClassArray classify_all(std::span<const Ae> elements, Note tonic, const ClassTests& tests) {
+ClassArray classify_all(std::span<const AnalysisElement> elements, Note tonic, const ClassTests& tests) {
   ClassArray classes;
   classes.reserve(elements.size());
-  for (const Ae& element : elements) classes.push_back(ae_classify(tonic, tests, element));
+  for (const AnalysisElement& element : elements) classes.push_back(ae_classify(tonic, tests, element));
   return classes;
 }
 
 }  // namespace
 
-ClassArray aea_classify_by_key_major_minor(std::span<const Ae> elements, std::string_view key) {
+ClassArray aea_classify_by_key_major_minor(std::span<const AnalysisElement> elements, std::string_view key) {
   const auto [tonic, is_minor] = key_and_is_minor(key);
   return classify_all(elements, Note::of_string(tonic),
                       is_minor ? minor_class_tests() : major_class_tests());
 }
 
-bool analyzable(std::span<const Ae> elements, std::string_view key) {
+bool analyzable(std::span<const AnalysisElement> elements, std::string_view key) {
   return std::ranges::none_of(aea_classify_by_key_major_minor(elements, key),
                               [](ChordClass c) { return c == ChordClass::Unclassified; });
 }
@@ -217,7 +203,7 @@ TriTable<double> priced(const TriTable<bool>& admissible, const ClassArray& a) {
 
 bool is_tonic(ChordClass c) { return c == ChordClass::Tonic; }
 
-CostMap gen_map(std::span<const Ae> elements, std::span<const std::string_view> tonics,
+CostMap gen_map(std::span<const AnalysisElement> elements, std::span<const std::string_view> tonics,
                 const ClassTests& tests, TriTable<double> (*price)(const ClassArray&)) {
   CostMap map;
   for (std::string_view tonic : tonics) {
@@ -293,11 +279,11 @@ TriTable<double> gen_c(const ClassArray& a) { return priced(gen_s(a), a); }
 
 TriTable<double> m_gen_c(const ClassArray& a) { return priced(m_gen_s(a), a); }
 
-CostMap gen_cm(std::span<const Ae> elements) {
+CostMap gen_cm(std::span<const AnalysisElement> elements) {
   return gen_map(elements, major_keys, major_class_tests(), gen_c);
 }
 
-CostMap m_gen_cm(std::span<const Ae> elements) {
+CostMap m_gen_cm(std::span<const AnalysisElement> elements) {
   return gen_map(elements, minor_keys, minor_class_tests(), m_gen_c);
 }
 
@@ -309,8 +295,8 @@ std::string KeyName::to_string() const {
   return Note::of_n_alt(letter_, alt_).to_string() + (minor_ ? "m" : "");
 }
 
-KeyName singletonkey(const Ae& element) {
-  const Simplchord& chord = structana::ae_c(structana::lastchord(element));
+KeyName singletonkey(const AnalysisElement& element) {
+  const SimplifiedChord& chord = structana::ae_c(structana::lastchord(element));
   return KeyName(chord.root(), is_one_of(chord.kind(), minor_kinds));
 }
 
@@ -350,7 +336,7 @@ KeyCost mincostandkey(const std::vector<Candidate>& keys, std::size_t i, std::si
 
 }  // namespace
 
-BestKeyTable gen_d(const CostMap& cm, const CostMap& mcm, std::span<const Ae> elements) {
+BestKeyTable gen_d(const CostMap& cm, const CostMap& mcm, std::span<const AnalysisElement> elements) {
   const std::vector<Candidate> keys = candidates(cm, mcm);
   return BestKeyTable::tabulate(elements.size(), [&](std::size_t i, std::size_t l, const auto&) {
     const KeyCost best = mincostandkey(keys, i, l);
@@ -375,13 +361,13 @@ ChoiceTable optpart(const BestKeyTable& d, std::size_t n) {
   return p;
 }
 
-std::vector<Segment> buildpart(const ChoiceTable& p, std::span<const Ae> elements, std::size_t n) {
+std::vector<Segment> buildpart(const ChoiceTable& p, std::span<const AnalysisElement> elements, std::size_t n) {
   std::vector<Segment> segments;
   for (std::size_t end = n; end > 0;) {
     const Choice& last = p[end - 1];
     const auto first = elements.begin() + static_cast<std::ptrdiff_t>(last.start);
     const auto stop = elements.begin() + static_cast<std::ptrdiff_t>(end);
-    segments.push_back({last.key.to_string(), std::vector<Ae>(first, stop)});
+    segments.push_back({last.key.to_string(), std::vector<AnalysisElement>(first, stop)});
     end = last.start;
   }
   std::ranges::reverse(segments);
@@ -394,8 +380,8 @@ std::vector<Segment> buildpart(const ChoiceTable& p, std::span<const Ae> element
 std::string roman_intvl_of_key(std::string_view k1, std::string_view k2) {
   const auto [tonic1, is_minor] = key_and_is_minor(k1);
   const std::string tonic2 = key_and_is_minor(k2).first;
-  const Intvl above = Note::of_string(tonic1).sub_note(Note::of_string(tonic2));
-  return Roman::of_intvl(above).to_string() + (is_minor ? "m" : "");
+  const Interval above = Note::of_string(tonic1).sub_note(Note::of_string(tonic2));
+  return Roman::of_interval(above).to_string() + (is_minor ? "m" : "");
 }
 
 bool key_equiv(std::string_view relative1, std::string_view relative2) {
@@ -411,17 +397,17 @@ bool is_equiv_to_one_of(std::string_view relative, const std::array<std::string_
   return std::ranges::any_of(list, [&](std::string_view r) { return key_equiv(relative, r); });
 }
 
-Rational total_dur(std::span<const Ae> elements) {
+Rational total_dur(std::span<const AnalysisElement> elements) {
   Rational total = 0;
-  for (const Ae& element : elements) total += ae_dur(element);
+  for (const AnalysisElement& element : elements) total += ae_dur(element);
   return total;
 }
 
-bool is_plain_chord(const Ae& element) { return element.get_if<Ae::Chord>() != nullptr; }
+bool is_plain_chord(const AnalysisElement& element) { return element.get_if<AnalysisElement::Chord>() != nullptr; }
 
 // The segments of the window as one segment in the given key.
 Segment joined(std::span<const Segment> window, std::string key) {
-  std::vector<Ae> elements;
+  std::vector<AnalysisElement> elements;
   for (const Segment& s : window) {
     elements.insert(elements.end(), s.elements.begin(), s.elements.end());
   }
@@ -469,19 +455,19 @@ std::vector<Segment> merge_scanning(std::vector<Segment> segments, std::size_t s
 
 }  // namespace
 
-Rational ae_dur(const Ae& element) {
+Rational ae_dur(const AnalysisElement& element) {
   return std::visit(
       overloaded{
-          [](const Ae::Chord& c) { return c.c.d; },
-          [](const Ae::Turnaround& g) { return total_dur(g.members) / Rational(4); },
-          [](const Ae::Twofive& g) { return ae_dur(g.two) + ae_dur(g.five); },
-          [](const Ae::Extdom& g) { return total_dur(g.members); },
-          [](const Ae::Passthru& g) { return ae_dur(g.passing) + ae_dur(g.target); },
+          [](const AnalysisElement::Chord& c) { return c.c.d; },
+          [](const AnalysisElement::Turnaround& g) { return total_dur(g.members) / Rational(4); },
+          [](const AnalysisElement::TwoFive& g) { return ae_dur(g.two) + ae_dur(g.five); },
+          [](const AnalysisElement::DominantChain& g) { return total_dur(g.members); },
+          [](const AnalysisElement::PassingChord& g) { return ae_dur(g.passing) + ae_dur(g.target); },
       },
       element.node());
 }
 
-bool is_SRC(std::span<const Ae> elements, std::string_view key) {
+bool is_SRC(std::span<const AnalysisElement> elements, std::string_view key) {
   const ClassArray classes = aea_classify_by_key_major_minor(elements, key);
   Rational tonic = 0;
   for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -490,38 +476,38 @@ bool is_SRC(std::span<const Ae> elements, std::string_view key) {
   return tonic < total_dur(elements) / Rational(2);
 }
 
-bool is_simple_V_I_chords(std::span<const Ae> elements, std::string_view key) {
+bool is_simple_V_I_chords(std::span<const AnalysisElement> elements, std::string_view key) {
   return elements.size() == 2 && std::ranges::all_of(elements, is_plain_chord) &&
          aea_classify_by_key_major_minor(elements, key) ==
              ClassArray{ChordClass::Dominant, ChordClass::Tonic};
 }
 
-bool is_simple_I_chord(std::span<const Ae> elements, std::string_view key) {
+bool is_simple_I_chord(std::span<const AnalysisElement> elements, std::string_view key) {
   return elements.size() == 1 && is_plain_chord(elements.front()) &&
          aea_classify_by_key_major_minor(elements, key) == ClassArray{ChordClass::Tonic};
 }
 
-bool simple_IVm(std::span<const Ae> elements) { return elements.size() == 1; }
+bool simple_IVm(std::span<const AnalysisElement> elements) { return elements.size() == 1; }
 
 bool is_IV_IVm_I_prefix(std::string_view k1, std::string_view k2, std::string_view k3,
-                        std::span<const Ae> e1, std::span<const Ae> e2) {
+                        std::span<const AnalysisElement> e1, std::span<const AnalysisElement> e2) {
   return key_equiv(roman_intvl_of_key(k1, k3), "IV") &&
          key_equiv(roman_intvl_of_key(k2, k3), "IVm") && analyzable(e1, k3) && simple_IVm(e2);
 }
 
-bool is_x_I_prefix(std::string_view k1, std::string_view k2, std::span<const Ae> e1) {
+bool is_x_I_prefix(std::string_view k1, std::string_view k2, std::span<const AnalysisElement> e1) {
   return is_equiv_to_one_of(roman_intvl_of_key(k1, k2), lead_in_keys) && analyzable(e1, k2) &&
          (is_SRC(e1, k1) || is_simple_V_I_chords(e1, k1) || is_simple_I_chord(e1, k1));
 }
 
 bool is_I_IV_IVm_I(std::string_view k1, std::string_view k2, std::string_view k3,
-                   std::string_view k4, std::span<const Ae> e2, std::span<const Ae> e3) {
+                   std::string_view k4, std::span<const AnalysisElement> e2, std::span<const AnalysisElement> e3) {
   return k1 == k4 && key_equiv(roman_intvl_of_key(k2, k1), "IV") &&
          key_equiv(roman_intvl_of_key(k3, k1), "IVm") && analyzable(e2, k1) && simple_IVm(e3);
 }
 
 bool is_I_x_I(std::string_view k1, std::string_view k2, std::string_view k3,
-              std::span<const Ae> e2) {
+              std::span<const AnalysisElement> e2) {
   return k1 == k3 && is_equiv_to_one_of(roman_intvl_of_key(k2, k1), excursion_keys) &&
          analyzable(e2, k1) && (is_SRC(e2, k2) || is_simple_V_I_chords(e2, k2));
 }

@@ -14,7 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "chords/romanchord.h"
+#include "chords/roman_chord.h"
+#include "keys/chord_class.h"
 #include "structure/structana.h"
 #include "theory/note.h"
 #include "theory/rational.h"
@@ -24,13 +25,13 @@ namespace sorvo::segment {
 // One key region: a key name (tonic, plus "m" for minor) and its elements.
 struct Segment {
   std::string key;
-  std::vector<Ae> elements;
+  std::vector<AnalysisElement> elements;
 };
 
 // The roman chords that count as diatonic; annotation reads them too.
-const std::vector<Romanchord>& major_diatonic_chords();
-const std::vector<Romanchord>& minor_tonic_chords();
-const std::vector<Romanchord>& minor_diatonic_chords();
+const std::vector<RomanChord>& major_diatonic_chords();
+const std::vector<RomanChord>& minor_tonic_chords();
+const std::vector<RomanChord>& minor_diatonic_chords();
 
 // "Ebm" gives ("Eb", true); "C" gives ("C", false).
 std::pair<std::string, bool> key_and_is_minor(std::string_view key);
@@ -48,26 +49,10 @@ std::pair<std::string, bool> key_and_is_minor(std::string_view key);
 extern const std::array<std::string_view, 12> major_keys;
 extern const std::array<std::string_view, 12> minor_keys;
 
-// The functional class of an element in a key, best fit first.
-enum class ChordClass {
-  Tonic,
-  Diatonic,
-  Dominant,
-  SecondaryDominant,
-  SubstituteDominant,
-  Diminished,
-  Borrowed,
-  Unclassified,
-};
-using ClassArray = std::vector<ChordClass>;
-
-// -10 for Tonic up to +infinity for Unclassified.
-double cost(ChordClass chord_class);
-
 // One step of a classification: when the test holds for the element's roman
 // chord, the element has the class.
 struct ClassTest {
-  std::function<bool(const Romanchord&)> holds;
+  std::function<bool(const RomanChord&)> holds;
   ChordClass chord_class;
 };
 using ClassTests = std::vector<ClassTest>;
@@ -80,14 +65,14 @@ const ClassTests& minor_class_tests();
 // representative chord: the first chord of a Turnaround, the last chord of
 // anything else. Throws when the root cannot be spelled as a degree or the
 // kind is "??".
-Romanchord ae_romanize(const Ae& element, Note tonic);
+RomanChord ae_romanize(const AnalysisElement& element, Note tonic);
 // The class under the tests; any failure on the way gives Unclassified.
-ChordClass ae_classify(Note tonic, const ClassTests& tests, const Ae& element);
+ChordClass ae_classify(Note tonic, const ClassTests& tests, const AnalysisElement& element);
 // One class per element in the named key. Throws "Invalid note: " only for a
 // key name whose tonic is not a note.
-ClassArray aea_classify_by_key_major_minor(std::span<const Ae> elements, std::string_view key);
+ClassArray aea_classify_by_key_major_minor(std::span<const AnalysisElement> elements, std::string_view key);
 // No element is Unclassified in the key (true for no elements).
-bool analyzable(std::span<const Ae> elements, std::string_view key);
+bool analyzable(std::span<const AnalysisElement> elements, std::string_view key);
 
 // ---------------------------------------------------------------------------
 // Triangular tables: cell (i, l) describes the stretch of elements i .. i + l.
@@ -149,8 +134,8 @@ TriTable<double> m_gen_c(const ClassArray& a);
 
 // A cost table per candidate tonic name (minor tonics without the "m").
 using CostMap = std::map<std::string, TriTable<double>, std::less<>>;
-CostMap gen_cm(std::span<const Ae> elements);
-CostMap m_gen_cm(std::span<const Ae> elements);
+CostMap gen_cm(std::span<const AnalysisElement> elements);
+CostMap m_gen_cm(std::span<const AnalysisElement> elements);
 
 // ---------------------------------------------------------------------------
 // Optimal partition
@@ -195,15 +180,15 @@ using ChoiceTable = std::vector<Choice>;
 
 // The key of a lone element that no key admits: the root of its last chord,
 // minor when that chord is of a minor kind.
-KeyName singletonkey(const Ae& element);
+KeyName singletonkey(const AnalysisElement& element);
 // The cheapest key of every stretch (earlier candidates win ties); a lone
 // element that fits no key gets singleton_cost in its singletonkey.
-BestKeyTable gen_d(const CostMap& cm, const CostMap& mcm, std::span<const Ae> elements);
+BestKeyTable gen_d(const CostMap& cm, const CostMap& mcm, std::span<const AnalysisElement> elements);
 // Least total cost over all divisions of 0 .. k, plus segment_penalty per
 // cut; on equal totals the earliest start of the last segment wins.
 ChoiceTable optpart(const BestKeyTable& d, std::size_t n);
 // The segments of the best division of all n elements, in chart order.
-std::vector<Segment> buildpart(const ChoiceTable& p, std::span<const Ae> elements, std::size_t n);
+std::vector<Segment> buildpart(const ChoiceTable& p, std::span<const AnalysisElement> elements, std::size_t n);
 
 // ---------------------------------------------------------------------------
 // Post-processing merges
@@ -216,23 +201,23 @@ std::string roman_intvl_of_key(std::string_view k1, std::string_view k2);
 bool key_equiv(std::string_view relative1, std::string_view relative2);
 
 // Duration in beats; a Turnaround counts with the mean of its members.
-Rational ae_dur(const Ae& element);
+Rational ae_dur(const AnalysisElement& element);
 // The key's Tonic elements last less than half of the whole.
-bool is_SRC(std::span<const Ae> elements, std::string_view key);
+bool is_SRC(std::span<const AnalysisElement> elements, std::string_view key);
 // Two plain chords, Dominant then Tonic in the key.
-bool is_simple_V_I_chords(std::span<const Ae> elements, std::string_view key);
+bool is_simple_V_I_chords(std::span<const AnalysisElement> elements, std::string_view key);
 // One plain chord, the key's Tonic.
-bool is_simple_I_chord(std::span<const Ae> elements, std::string_view key);
+bool is_simple_I_chord(std::span<const AnalysisElement> elements, std::string_view key);
 // Exactly one element.
-bool simple_IVm(std::span<const Ae> elements);
+bool simple_IVm(std::span<const AnalysisElement> elements);
 
 bool is_IV_IVm_I_prefix(std::string_view k1, std::string_view k2, std::string_view k3,
-                        std::span<const Ae> e1, std::span<const Ae> e2);
-bool is_x_I_prefix(std::string_view k1, std::string_view k2, std::span<const Ae> e1);
+                        std::span<const AnalysisElement> e1, std::span<const AnalysisElement> e2);
+bool is_x_I_prefix(std::string_view k1, std::string_view k2, std::span<const AnalysisElement> e1);
 bool is_I_IV_IVm_I(std::string_view k1, std::string_view k2, std::string_view k3,
-                   std::string_view k4, std::span<const Ae> e2, std::span<const Ae> e3);
+                   std::string_view k4, std::span<const AnalysisElement> e2, std::span<const AnalysisElement> e3);
 bool is_I_x_I(std::string_view k1, std::string_view k2, std::string_view k3,
-              std::span<const Ae> e2);
+              std::span<const AnalysisElement> e2);
 
 // The two prefix merges look at the head of the list only, once each.
 std::vector<Segment> merge_IV_IVm_I_prefix(std::vector<Segment> segments);

@@ -43,14 +43,14 @@ void emit_head(std::vector<Slot>& out, Slot& slot, Rational length) {
 }
 
 // The V of a II-V is a chord, or the target reached through a passing chord.
-const AnnoAe& five_chord(const AnnoAe& five) {
-  if (const auto* p = five.get_if<AnnoAe::Passthru>()) return p->target;
+const AnnotatedElement& five_chord(const AnnotatedElement& five) {
+  if (const auto* p = five.get_if<AnnotatedElement::PassingChord>()) return p->target;
   return five;
 }
 
-Bracket twofive_bracket(const AnnoAe::Twofive& group) {
-  const auto* two = group.two.get_if<AnnoAe::Chord>();
-  const auto* five = five_chord(group.five).get_if<AnnoAe::Chord>();
+Bracket twofive_bracket(const AnnotatedElement::TwoFive& group) {
+  const auto* two = group.two.get_if<AnnotatedElement::Chord>();
+  const auto* five = five_chord(group.five).get_if<AnnotatedElement::Chord>();
   if (two == nullptr || five == nullptr) {
     throw Failure("Twofive contains non-Chord and non-Passthru variant");
   }
@@ -63,18 +63,18 @@ Bracket twofive_bracket(const AnnoAe::Twofive& group) {
 
 // ---- The time grid -------------------------------------------------------
 
-Rational start_time(const AnnoAe& element) {
+Rational start_time(const AnnotatedElement& element) {
   return std::visit(overloaded{
-                        [](const AnnoAe::Chord& c) { return c.c.t; },
-                        [](const AnnoAe::Turnaround& g) { return start_time_ael(g.members); },
-                        [](const AnnoAe::Twofive& g) { return start_time(g.two); },
-                        [](const AnnoAe::Extdom& g) { return start_time_ael(g.members); },
-                        [](const AnnoAe::Passthru& g) { return start_time(g.passing); },
+                        [](const AnnotatedElement::Chord& c) { return c.c.t; },
+                        [](const AnnotatedElement::Turnaround& g) { return start_time_ael(g.members); },
+                        [](const AnnotatedElement::TwoFive& g) { return start_time(g.two); },
+                        [](const AnnotatedElement::DominantChain& g) { return start_time_ael(g.members); },
+                        [](const AnnotatedElement::PassingChord& g) { return start_time(g.passing); },
                     },
                     element.node());
 }
 
-Rational start_time_ael(const std::vector<AnnoAe>& elements) {
+Rational start_time_ael(const std::vector<AnnotatedElement>& elements) {
   if (elements.empty()) throw Not_found();
   return start_time(elements.front());
 }
@@ -91,20 +91,20 @@ bool is_dom_twofive(const Chord& two, const Chord& five) {
   return two.root().sub_note(five.root()).equiv(structana::fifth_interval());
 }
 
-std::vector<Bracket> twofive(const AnnoAe& element) {
+std::vector<Bracket> twofive(const AnnotatedElement& element) {
   using Brackets = std::vector<Bracket>;
   return std::visit(overloaded{
-                        [](const AnnoAe::Chord&) { return Brackets{}; },
+                        [](const AnnotatedElement::Chord&) { return Brackets{}; },
                         // A turnaround is never searched for II-Vs.
-                        [](const AnnoAe::Turnaround&) { return Brackets{}; },
-                        [](const AnnoAe::Twofive& g) { return Brackets{twofive_bracket(g)}; },
-                        [](const AnnoAe::Extdom& g) { return twofive_ael(g.members); },
-                        [](const AnnoAe::Passthru&) { return Brackets{}; },
+                        [](const AnnotatedElement::Turnaround&) { return Brackets{}; },
+                        [](const AnnotatedElement::TwoFive& g) { return Brackets{twofive_bracket(g)}; },
+                        [](const AnnotatedElement::DominantChain& g) { return twofive_ael(g.members); },
+                        [](const AnnotatedElement::PassingChord&) { return Brackets{}; },
                     },
                     element.node());
 }
 
-std::vector<Bracket> twofive_ael(const std::vector<AnnoAe>& elements) {
+std::vector<Bracket> twofive_ael(const std::vector<AnnotatedElement>& elements) {
   return concat_map<Bracket>(elements, twofive);
 }
 
@@ -113,26 +113,26 @@ std::vector<Bracket> twofives(const std::vector<AnnotatedSegment>& regions) {
                              [](const AnnotatedSegment& r) { return twofive_ael(r.elements); });
 }
 
-std::vector<Slot> serialize(const AnnoAe& element) {
+std::vector<Slot> serialize(const AnnotatedElement& element) {
   using Slots = std::vector<Slot>;
   return std::visit(
       overloaded{
-          [](const AnnoAe::Chord& c) {
+          [](const AnnotatedElement::Chord& c) {
             return Slots{Slot{c.c.t, c.c.d, c.c.chord.to_string(), c.c.label, c.c.arrow}};
           },
-          [](const AnnoAe::Turnaround& g) { return serialize_ael(g.members); },
-          [](const AnnoAe::Twofive& g) {
+          [](const AnnotatedElement::Turnaround& g) { return serialize_ael(g.members); },
+          [](const AnnotatedElement::TwoFive& g) {
             return serialize_ael({g.two, g.five});
           },
-          [](const AnnoAe::Extdom& g) { return serialize_ael(g.members); },
-          [](const AnnoAe::Passthru& g) {
+          [](const AnnotatedElement::DominantChain& g) { return serialize_ael(g.members); },
+          [](const AnnotatedElement::PassingChord& g) {
             return serialize_ael({g.passing, g.target});
           },
       },
       element.node());
 }
 
-std::vector<Slot> serialize_ael(const std::vector<AnnoAe>& elements) {
+std::vector<Slot> serialize_ael(const std::vector<AnnotatedElement>& elements) {
   return concat_map<Slot>(elements, serialize);
 }
 

@@ -51,21 +51,21 @@ using TimestampMap = std::map<Rational, int>;
 
 // Where an element, or the first of a non-empty list of elements, starts.
 // start_time_ael throws Not_found for an empty list.
-Rational start_time(const AnnoAe& element);
-Rational start_time_ael(const std::vector<AnnoAe>& elements);
+Rational start_time(const AnnotatedElement& element);
+Rational start_time_ael(const std::vector<AnnotatedElement>& elements);
 std::vector<KeyCenter> key_centers(const std::vector<AnnotatedSegment>& regions);
 
 bool is_dom_twofive(const Chord& two, const Chord& five);
-// The II-V brackets, in time order. A Twofive of any other shape than
-// (Chord, Chord) or (Chord, Passthru ending in a Chord) throws Failure
-// "Twofive contains non-Chord and non-Passthru variant".
-std::vector<Bracket> twofive(const AnnoAe& element);
-std::vector<Bracket> twofive_ael(const std::vector<AnnoAe>& elements);
+// The II-V brackets, in time order. A TwoFive of any other shape than
+// (Chord, Chord) or (Chord, PassingChord ending in a Chord) throws Failure
+// "TwoFive contains non-Chord and non-PassingChord variant".
+std::vector<Bracket> twofive(const AnnotatedElement& element);
+std::vector<Bracket> twofive_ael(const std::vector<AnnotatedElement>& elements);
 std::vector<Bracket> twofives(const std::vector<AnnotatedSegment>& regions);
 
 // One slot per chord, in time order.
-std::vector<Slot> serialize(const AnnoAe& element);
-std::vector<Slot> serialize_ael(const std::vector<AnnoAe>& elements);
+std::vector<Slot> serialize(const AnnotatedElement& element);
+std::vector<Slot> serialize_ael(const std::vector<AnnotatedElement>& elements);
 std::vector<Slot> serialize_part(const std::vector<AnnotatedSegment>& regions);
 
 // Cuts every slot that crosses a multiple of 4 beats at the bar line.

@@ -13,9 +13,9 @@
 #include <variant>
 #include <vector>
 
-#include "chords/romanchord.h"
-#include "chords/simplchord.h"
-#include "theory/intvl.h"
+#include "chords/roman_chord.h"
+#include "chords/simplified_chord.h"
+#include "theory/interval.h"
 #include "theory/rational.h"
 #include "theory/utils.h"
 
@@ -38,16 +38,16 @@ struct Turnaround {
   std::vector<Element<L>> members;  // four chords of equal duration
 };
 template <typename L>
-struct Twofive {
+struct TwoFive {
   Element<L> two;   // a Chord
-  Element<L> five;  // a Chord or a Passthru
+  Element<L> five;  // a Chord or a PassingChord
 };
 template <typename L>
-struct Extdom {
+struct DominantChain {
   std::vector<Element<L>> members;  // two or more, in time order
 };
 template <typename L>
-struct Passthru {
+struct PassingChord {
   Element<L> passing;  // a dominant seventh a semitone above the target
   Element<L> target;
 };
@@ -58,15 +58,15 @@ class Element {
  public:
   using Chord = element::Chord<L>;
   using Turnaround = element::Turnaround<L>;
-  using Twofive = element::Twofive<L>;
-  using Extdom = element::Extdom<L>;
-  using Passthru = element::Passthru<L>;
-  using Case = std::variant<Chord, Turnaround, Twofive, Extdom, Passthru>;
+  using TwoFive = element::TwoFive<L>;
+  using DominantChain = element::DominantChain<L>;
+  using PassingChord = element::PassingChord<L>;
+  using Case = std::variant<Chord, Turnaround, TwoFive, DominantChain, PassingChord>;
 
   // Any one of the five cases makes an element.
   template <typename C>
-    requires(std::same_as<C, Chord> || std::same_as<C, Turnaround> || std::same_as<C, Twofive> ||
-             std::same_as<C, Extdom> || std::same_as<C, Passthru>)
+    requires(std::same_as<C, Chord> || std::same_as<C, Turnaround> || std::same_as<C, TwoFive> ||
+             std::same_as<C, DominantChain> || std::same_as<C, PassingChord>)
   Element(C c) : node_(std::make_shared<const Case>(std::move(c))) {}  // NOLINT
 
   const Case& node() const { return *node_; }
@@ -82,10 +82,10 @@ class Element {
 struct TimedChord {
   Rational t;    // start, in beats from the first chord
   Rational d;    // duration in beats
-  Simplchord c;  // the chord, with the parsed symbol as its orig
+  SimplifiedChord c;  // the chord, with the parsed symbol as its original
 };
 
-using Ae = Element<TimedChord>;
+using AnalysisElement = Element<TimedChord>;
 
 // One chord of the chart with its number of beats.
 using ChordBeats = std::pair<std::string, std::int64_t>;
@@ -93,44 +93,44 @@ using ChordBeats = std::pair<std::string, std::int64_t>;
 namespace structana {
 
 // The whole structural analysis of a chart's chords.
-std::vector<Ae> structana(const std::vector<ChordBeats>& chords);
+std::vector<AnalysisElement> structana(const std::vector<ChordBeats>& chords);
 
 std::vector<TimedChord> makeseq(const std::vector<ChordBeats>& chords);
-std::vector<Ae> mergesame(const std::vector<TimedChord>& chords);
+std::vector<AnalysisElement> mergesame(const std::vector<TimedChord>& chords);
 
-std::vector<Ae> groupturnaround(const std::vector<Ae>& elements);
-std::vector<Ae> grouptwofive(const std::vector<Ae>& elements);
-std::vector<Ae> groupextdom(const std::vector<Ae>& elements);
-std::vector<Ae> grouppassthru(const std::vector<Ae>& elements);
+std::vector<AnalysisElement> groupturnaround(const std::vector<AnalysisElement>& elements);
+std::vector<AnalysisElement> grouptwofive(const std::vector<AnalysisElement>& elements);
+std::vector<AnalysisElement> groupextdom(const std::vector<AnalysisElement>& elements);
+std::vector<AnalysisElement> grouppassthru(const std::vector<AnalysisElement>& elements);
 
 // Accessors of a Chord element; they throw Failure for any other case.
-const Rational& ae_t(const Ae& e);
-const Rational& ae_d(const Ae& e);
-const Simplchord& ae_c(const Ae& e);
+const Rational& ae_t(const AnalysisElement& e);
+const Rational& ae_d(const AnalysisElement& e);
+const SimplifiedChord& ae_c(const AnalysisElement& e);
 
-// The Chord element that sounds last in / starts the element (a Passthru
+// The Chord element that sounds last in / starts the element (a PassingChord
 // starts with its passing chord). An empty group throws Failure "No last
 // element on empty list" / "No first element on empty list".
-const Ae& lastchord(const Ae& e);
-const Ae& firstchord(const Ae& e);
+const AnalysisElement& lastchord(const AnalysisElement& e);
+const AnalysisElement& firstchord(const AnalysisElement& e);
 // The interval from y's root up to x's root (both Chord elements).
-Intvl intvlbetw(const Ae& x, const Ae& y);
+Interval interval_between(const AnalysisElement& x, const AnalysisElement& y);
 
 // The last member; throws Failure "No last element on empty list".
-const Ae& list_last(std::span<const Ae> elements);
+const AnalysisElement& list_last(std::span<const AnalysisElement> elements);
 // The first n members (none for n <= 0) and the rest; throws Failure
 // "Not enough elements on the list for split_at" when there are fewer.
-std::pair<std::span<const Ae>, std::span<const Ae>> split_at(std::ptrdiff_t n,
-                                                             std::span<const Ae> elements);
+std::pair<std::span<const AnalysisElement>, std::span<const AnalysisElement>> split_at(std::ptrdiff_t n,
+                                                             std::span<const AnalysisElement> elements);
 
 // The roman chord of a chord in the key with the given root.
-Romanchord romanize(const Simplchord& chord, const Note& key_root);
+RomanChord romanize(const SimplifiedChord& chord, const Note& key_root);
 // The metric strength of a whole start time, 0 (weakest) to 15.
 int beat_weight(const Rational& t);
 
 // The reference intervals "b2" and "5".
-const Intvl& b2_interval();
-const Intvl& fifth_interval();
+const Interval& b2_interval();
+const Interval& fifth_interval();
 
 }  // namespace structana
 }  // namespace sorvo

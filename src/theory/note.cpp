@@ -48,24 +48,24 @@ int Note::semi() const { return utils::mod(semitones[n_] + alt_, 12); }
 
 std::size_t Note::hash() const { return static_cast<std::size_t>(n_ * 5 + alt_ + 2); }
 
-Note Note::add_intvl(Intvl interval) const {
+Note Note::add_interval(Interval interval) const {
   int n = utils::mod(n_ + interval.i(), 7);
   int natural = utils::mod(semitones[n] - semitones[n_], 12);
   if (auto alt = alteration_between(alt_ + interval.semi(), natural)) return Note(n, *alt);
   throw Failure(to_string() + " + " + interval.to_string() + " results in invalid note");
 }
 
-Note Note::sub_intvl(Intvl interval) const {
+Note Note::sub_interval(Interval interval) const {
   int n = utils::mod(n_ - interval.i(), 7);
   int natural = utils::mod(semitones[n_] - semitones[n], 12);
   if (auto alt = alteration_between(alt_ + natural, interval.semi())) return Note(n, *alt);
   throw Failure(to_string() + " - " + interval.to_string() + " results in invalid note");
 }
 
-Intvl Note::sub_note(Note b) const {
+Interval Note::sub_note(Note b) const {
   int degree = utils::mod(n_ - b.n_, 7);
   int distance = utils::mod(semitones[n_] + alt_ - (semitones[b.n_] + b.alt_), 12);
-  if (auto alt = alteration_between(distance, semitones[degree])) return Intvl::of_i_alt(degree, *alt);
+  if (auto alt = alteration_between(distance, semitones[degree])) return Interval::of_i_alt(degree, *alt);
   throw Failure(to_string() + " - " + b.to_string() + " results in invalid interval");
 }
 

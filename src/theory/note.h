@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "theory/intvl.h"
+#include "theory/interval.h"
 
 namespace sorvo {
 
@@ -31,13 +31,13 @@ class Note {
 
   // The note the interval lies above this one. Throws Failure
   // "<note> + <interval> results in invalid note".
-  Note add_intvl(Intvl interval) const;
+  Note add_interval(Interval interval) const;
   // The note the interval lies below this one. Throws Failure
   // "<note> - <interval> results in invalid note".
-  Note sub_intvl(Intvl interval) const;
+  Note sub_interval(Interval interval) const;
   // The simple interval from b up to this note (this - b). Throws Failure
   // "<this> - <b> results in invalid interval".
-  Intvl sub_note(Note b) const;
+  Interval sub_note(Note b) const;
 
   // Ordered by letter, then alteration: Cbb < Cb < C < ... < B##.
   friend bool operator==(Note, Note) = default;

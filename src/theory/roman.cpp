@@ -26,7 +26,7 @@ Roman Roman::of_string(std::string_view text) {
                               utils::index_array<std::string_view>(accidentals, accidental) - 2));
 }
 
-Roman Roman::of_intvl(Intvl interval) {
+Roman Roman::of_interval(Interval interval) {
   if (interval.i() > 6) throw Failure("Invalid i: " + std::to_string(interval.i()));
   return Roman(Note::of_n_alt(interval.i(), interval.alt()));
 }
@@ -35,7 +35,7 @@ std::size_t Roman::numeral_length(std::string_view text) {
   return utils::longest_prefix(numerals, text);
 }
 
-Intvl Roman::to_intvl() const { return Intvl::of_i_alt(note_.n(), note_.alt()); }
+Interval Roman::to_interval() const { return Interval::of_i_alt(note_.n(), note_.alt()); }
 
 std::string Roman::to_string() const {
   return std::string(accidentals[note_.alt() + 2]) + std::string(numerals[note_.n()]);

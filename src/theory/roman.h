@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "theory/intvl.h"
+#include "theory/interval.h"
 #include "theory/note.h"
 
 namespace sorvo {
@@ -19,18 +19,18 @@ class Roman {
   static Roman of_string(std::string_view text);
   // The numeral of a simple interval (1 -> I, b3 -> bIII). Throws Failure
   // "Invalid i: " + i for a compound interval.
-  static Roman of_intvl(Intvl interval);
+  static Roman of_interval(Interval interval);
   // Length of the longest numeral I..VII that text begins with, 0 if none:
   // "IVm7" gives 2, "IIIm" gives 3.
   static std::size_t numeral_length(std::string_view text);
 
   const Note& note() const { return note_; }
-  Intvl to_intvl() const;
+  Interval to_interval() const;
   std::string to_string() const;  // "bVII", "#IV", "I"
   // Same pitch class: #IV and bV are equivalent.
   bool equiv(Roman other) const { return note_.semi() == other.note_.semi(); }
   // The interval from b up to this numeral (V - I is 5).
-  Intvl sub_roman(Roman b) const { return note_.sub_note(b.note_); }
+  Interval sub_roman(Roman b) const { return note_.sub_note(b.note_); }
 
   // Ordered by degree, then alteration: bI < I < #I < bII.
   friend bool operator==(Roman, Roman) = default;

@@ -28,7 +28,7 @@ std::string arrow_text(const Arrow& arrow) {
       arrow);
 }
 
-// The tree's cases, such as "Twofive(Chord Chord)": the same text for an
+// The tree's cases, such as "TwoFive(Chord Chord)": the same text for an
 // element and for its annotation shows that the one mirrors the other.
 template <typename L>
 std::string shape(const Element<L>& element);
@@ -47,11 +47,11 @@ std::string shape(const Element<L>& element) {
       overloaded{
           [](const typename E::Chord&) { return std::string("Chord"); },
           [](const typename E::Turnaround& g) { return "Turnaround(" + shapes(g.members, " ") + ")"; },
-          [](const typename E::Twofive& g) {
+          [](const typename E::TwoFive& g) {
             return "Twofive(" + shape(g.two) + " " + shape(g.five) + ")";
           },
-          [](const typename E::Extdom& g) { return "Extdom(" + shapes(g.members, " ") + ")"; },
-          [](const typename E::Passthru& g) {
+          [](const typename E::DominantChain& g) { return "Extdom(" + shapes(g.members, " ") + ")"; },
+          [](const typename E::PassingChord& g) {
             return "Passthru(" + shape(g.passing) + " " + shape(g.target) + ")";
           },
       },
@@ -59,20 +59,20 @@ std::string shape(const Element<L>& element) {
 }
 
 // The annotated chords in time order.
-void collect(const AnnoAe& element, std::vector<AnnotatedChord>& out) {
+void collect(const AnnotatedElement& element, std::vector<AnnotatedChord>& out) {
   std::visit(overloaded{
-                 [&](const AnnoAe::Chord& c) { out.push_back(c.c); },
-                 [&](const AnnoAe::Turnaround& g) {
+                 [&](const AnnotatedElement::Chord& c) { out.push_back(c.c); },
+                 [&](const AnnotatedElement::Turnaround& g) {
                    for (const auto& m : g.members) collect(m, out);
                  },
-                 [&](const AnnoAe::Twofive& g) {
+                 [&](const AnnotatedElement::TwoFive& g) {
                    collect(g.two, out);
                    collect(g.five, out);
                  },
-                 [&](const AnnoAe::Extdom& g) {
+                 [&](const AnnotatedElement::DominantChain& g) {
                    for (const auto& m : g.members) collect(m, out);
                  },
-                 [&](const AnnoAe::Passthru& g) {
+                 [&](const AnnotatedElement::PassingChord& g) {
                    collect(g.passing, out);
                    collect(g.target, out);
                  },
@@ -81,7 +81,7 @@ void collect(const AnnoAe& element, std::vector<AnnotatedChord>& out) {
 }
 
 // Each chord as its label followed by its arrow: "V7 Resolve 8".
-std::vector<std::string> readings(const std::vector<AnnoAe>& elements) {
+std::vector<std::string> readings(const std::vector<AnnotatedElement>& elements) {
   std::vector<AnnotatedChord> chords;
   for (const auto& element : elements) collect(element, chords);
   std::vector<std::string> out;
@@ -89,7 +89,7 @@ std::vector<std::string> readings(const std::vector<AnnoAe>& elements) {
   return out;
 }
 
-std::vector<AnnoAe> annotate_one(const std::string& key, const std::vector<Ae>& elements) {
+std::vector<AnnotatedElement> annotate_one(const std::string& key, const std::vector<AnalysisElement>& elements) {
   const auto result = annotate::annotate({segment::Segment{key, elements}});
   EXPECT_EQ(result.size(), 1u);
   EXPECT_EQ(result.at(0).key, key);
@@ -97,14 +97,14 @@ std::vector<AnnoAe> annotate_one(const std::string& key, const std::vector<Ae>& 
 }
 
 // Plain Chord elements, not grouped, for building groups by hand.
-std::vector<Ae> chords(const std::vector<ChordBeats>& pairs) {
+std::vector<AnalysisElement> chords(const std::vector<ChordBeats>& pairs) {
   return structana::mergesame(structana::makeseq(pairs));
 }
 
-Ae twofive(const Ae& two, const Ae& five) { return Ae::Twofive{two, five}; }
-Ae passthru(const Ae& passing, const Ae& target) { return Ae::Passthru{passing, target}; }
-Ae extdom(std::vector<Ae> members) { return Ae::Extdom{std::move(members)}; }
-Ae turnaround(std::vector<Ae> members) { return Ae::Turnaround{std::move(members)}; }
+AnalysisElement twofive(const AnalysisElement& two, const AnalysisElement& five) { return AnalysisElement::TwoFive{two, five}; }
+AnalysisElement passthru(const AnalysisElement& passing, const AnalysisElement& target) { return AnalysisElement::PassingChord{passing, target}; }
+AnalysisElement extdom(std::vector<AnalysisElement> members) { return AnalysisElement::DominantChain{std::move(members)}; }
+AnalysisElement turnaround(std::vector<AnalysisElement> members) { return AnalysisElement::Turnaround{std::move(members)}; }
 
 struct Passage {
   std::vector<ChordBeats> chords;
@@ -117,9 +117,9 @@ class WorkedExample : public ::testing::TestWithParam<Passage> {};
 
 TEST_P(WorkedExample, LabelsAndArrowsInC) {
   const Passage& p = GetParam();
-  const std::vector<Ae> elements = structana::structana(p.chords);
+  const std::vector<AnalysisElement> elements = structana::structana(p.chords);
   ASSERT_EQ(shapes(elements, ", "), p.shape);
-  const std::vector<AnnoAe> annotated = annotate_one("C", elements);
+  const std::vector<AnnotatedElement> annotated = annotate_one("C", elements);
   EXPECT_EQ(shapes(annotated, ", "), p.shape);
   EXPECT_EQ(readings(annotated), p.readings);
 }
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct Case {
   const char* name;
   std::string key;
-  std::function<std::vector<Ae>()> elements;
+  std::function<std::vector<AnalysisElement>()> elements;
   std::vector<std::string> readings;
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -193,31 +193,31 @@ const std::vector<Case>& edge_cases() {
       {"DominantBeforeTwofiveResolvesToItsII", "C",
        [] {
          auto c = chords({{"A7", 4}, {"Dm7", 2}, {"G7", 2}, {"C", 4}});
-         return std::vector<Ae>{c[0], twofive(c[1], c[2]), c[3]};
+         return std::vector<AnalysisElement>{c[0], twofive(c[1], c[2]), c[3]};
        },
        {"V7/II Resolve 4", "IIm7", "V7 Resolve 8", "IMaj"}},
       {"DominantBeforeTwofiveResolvingNowhere", "C",
        [] {
          auto c = chords({{"E7", 4}, {"Dm7", 2}, {"G7", 2}});
-         return std::vector<Ae>{c[0], twofive(c[1], c[2])};
+         return std::vector<AnalysisElement>{c[0], twofive(c[1], c[2])};
        },
        {"(III7)", "IIm7", "V7"}},
       {"DominantBeforeTurnaroundResolvesToItsFirstChord", "C",
        [] {
          auto c = chords({{"G7", 4}, {"C", 2}, {"Ebm7", 2}, {"Dm7", 2}, {"G7", 2}});
-         return std::vector<Ae>{c[0], turnaround({c[1], c[2], c[3], c[4]})};
+         return std::vector<AnalysisElement>{c[0], turnaround({c[1], c[2], c[3], c[4]})};
        },
        {"V7 Resolve 4", "IMaj", "bIIIm7", "IIm7", "V7"}},
       {"DominantBeforeExtdom", "C",
        [] {
          auto c = chords({{"B7", 4}, {"E7", 4}, {"A7", 4}, {"Dm", 4}});
-         return std::vector<Ae>{c[0], extdom({c[1], c[2]}), c[3]};
+         return std::vector<AnalysisElement>{c[0], extdom({c[1], c[2]}), c[3]};
        },
        {"V7/III Resolve 4", "(V7/VI) Resolve 8", "V7/II Resolve 12", "IIm"}},
       {"DominantBeforeExtdomHeadedByTwofiveReachesItsV", "C",
        [] {
          auto c = chords({{"B7", 4}, {"Bm7", 2}, {"E7", 2}, {"A7", 4}, {"Dm", 4}});
-         return std::vector<Ae>{c[0], extdom({twofive(c[1], c[2]), c[3]}), c[4]};
+         return std::vector<AnalysisElement>{c[0], extdom({twofive(c[1], c[2]), c[3]}), c[4]};
        },
        {"V7/III Resolve 6", "", "V7/VI Resolve 8", "V7/II Resolve 12", "IIm"}},
       {"TwofiveNotResolving", "C",
@@ -235,7 +235,7 @@ const std::vector<Case>& edge_cases() {
       {"SuspendedIIIsUnlabelled", "C",
        [] {
          auto c = chords({{"Dsus", 2}, {"G7", 2}, {"C", 4}});
-         return std::vector<Ae>{twofive(c[0], c[1]), c[2]};
+         return std::vector<AnalysisElement>{twofive(c[0], c[1]), c[2]};
        },
        {"", "V7 Resolve 4", "IMaj"}},
       {"MinorListsServeMajorKeys", "C",
@@ -250,13 +250,13 @@ const std::vector<Case>& edge_cases() {
       {"PassthruInsideAChainIsSilent", "C",
        [] {
          auto c = chords({{"E7", 2}, {"Bb7", 2}, {"A7", 2}, {"D7", 2}, {"G", 4}});
-         return std::vector<Ae>{extdom({c[0], passthru(c[1], c[2]), c[3]}), c[4]};
+         return std::vector<AnalysisElement>{extdom({c[0], passthru(c[1], c[2]), c[3]}), c[4]};
        },
        {"(V7/VI) PassResolve 2 4", " SubResolve 4", " Resolve 6", "V7/V Resolve 8", "VMaj"}},
       {"TwofiveWithPassthruInsideAChain", "C",
        [] {
          auto c = chords({{"E7", 2}, {"Em7", 2}, {"Bb7", 2}, {"A7", 2}, {"D7", 2}, {"G", 4}});
-         return std::vector<Ae>{
+         return std::vector<AnalysisElement>{
              extdom({c[0], twofive(c[1], passthru(c[2], c[3])), c[4]}), c[5]};
        },
        {"(V7/VI) PassResolve 4 6", "", " SubResolve 6", " Resolve 8", "V7/V Resolve 10",
@@ -264,7 +264,7 @@ const std::vector<Case>& edge_cases() {
       {"TwofiveWithPassthruEndingAChain", "C",
        [] {
          auto c = chords({{"A7", 2}, {"Dm7", 2}, {"Ab7", 2}, {"G7", 2}, {"C", 4}});
-         return std::vector<Ae>{extdom({c[0], twofive(c[1], passthru(c[2], c[3]))}), c[4]};
+         return std::vector<AnalysisElement>{extdom({c[0], twofive(c[1], passthru(c[2], c[3]))}), c[4]};
        },
        {"(V7/II) Resolve 2", "", "subV7/V SubResolve 6", "V7 Resolve 8", "IMaj"}},
   };
@@ -312,7 +312,7 @@ TEST(Annotate, KeyRootDropsOneMinorMark) {
 
 TEST(Annotate, SilentChordWithoutReadingIsQuestionMark) {
   const auto c = chords({{"Gsus", 4}});
-  const AnnoAe annotated = annotate::null_anno_chord(Note::of_string("C"), c[0], nullptr);
+  const AnnotatedElement annotated = annotate::null_anno_chord(Note::of_string("C"), c[0], nullptr);
   EXPECT_EQ(readings({annotated}), std::vector<std::string>{"?"});
 }
 
@@ -331,9 +331,9 @@ const Note& c_root() {
   static const Note root = Note::of_string("C");
   return root;
 }
-Simplchord chord(const char* name) { return Simplchord::of_chord_name(name); }
+SimplifiedChord chord(const char* name) { return SimplifiedChord::of_symbol(name); }
 // Dm7 G7 C at beats 0, 2, 4.
-std::vector<Ae> two_five_one() { return chords({{"Dm7", 2}, {"G7", 2}, {"C", 4}}); }
+std::vector<AnalysisElement> two_five_one() { return chords({{"Dm7", 2}, {"G7", 2}, {"C", 4}}); }
 
 const std::vector<Failing>& failures() {
   using namespace annotate;
@@ -353,7 +353,7 @@ const std::vector<Failing>& failures() {
       {"PassthruOfNonChordsAfterDominant",
        [] {
          auto c = two_five_one();
-         const Ae next = passthru(twofive(c[0], c[1]), c[2]);
+         const AnalysisElement next = passthru(twofive(c[0], c[1]), c[2]);
          anno_dom(c_root(), chord("G7"), &next);
        },
        "Main of Passthru can only be Chord variant"},
@@ -415,7 +415,7 @@ const std::vector<Failing>& failures() {
        "Group without members"},
       {"DominantBeforeEmptyChain",
        [] {
-         const Ae next = extdom({});
+         const AnalysisElement next = extdom({});
          anno_dom(c_root(), chord("G7"), &next);
        },
        "Group without members"},

@@ -27,7 +27,7 @@ TEST(Chord, ParsesSymbolsAndPrintsThemCanonically) {
   struct Case {
     const char* text;
     const char* root;
-    const char* chordtype;
+    const char* chord_type;
     const char* bass;
     const char* printed;
   };
@@ -52,7 +52,7 @@ TEST(Chord, ParsesSymbolsAndPrintsThemCanonically) {
     SCOPED_TRACE(c.text);
     Chord chord = Chord::of_string(c.text);
     EXPECT_EQ(chord.root(), note(c.root));
-    EXPECT_EQ(intvllist::to_string(chord.chordtype()), c.chordtype);
+    EXPECT_EQ(interval_list::to_string(chord.intervals()), c.chord_type);
     EXPECT_EQ(chord.bass(), note(c.bass));
     EXPECT_EQ(chord.to_string(), c.printed);
     EXPECT_EQ(Chord::of_string(chord.to_string()).to_string(), c.printed);

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "import/chartwriter.h"
-#include "import/irealchart.h"
+#include "import/chart_writer.h"
+#include "import/ireal_chart.h"
 
 namespace sorvo::import::testing {
 

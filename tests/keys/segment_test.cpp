@@ -19,13 +19,13 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 
 using CC = ChordClass;
 
-Ae chord(std::string_view name, Rational t = 0, Rational d = 4) {
-  return Ae(Ae::Chord{TimedChord{t, d, Simplchord::of_chord_name(name)}});
+AnalysisElement chord(std::string_view name, Rational t = 0, Rational d = 4) {
+  return AnalysisElement(AnalysisElement::Chord{TimedChord{t, d, SimplifiedChord::of_symbol(name)}});
 }
 
 // Plain chord elements, one after another, each `beats` long.
-std::vector<Ae> chords(const std::vector<std::string_view>& names, std::int64_t beats = 4) {
-  std::vector<Ae> elements;
+std::vector<AnalysisElement> chords(const std::vector<std::string_view>& names, std::int64_t beats = 4) {
+  std::vector<AnalysisElement> elements;
   Rational t = 0;
   for (std::string_view name : names) {
     elements.push_back(chord(name, t, beats));
@@ -43,16 +43,16 @@ std::vector<std::string> describe(const std::vector<Segment>& segments) {
   std::vector<std::string> lines;
   for (const Segment& s : segments) {
     std::string line = s.key + ":";
-    for (const Ae& e : s.elements) {
+    for (const AnalysisElement& e : s.elements) {
       line += ' ';
-      line += structana::ae_c(e).orig().to_string();
+      line += structana::ae_c(e).original().to_string();
     }
     lines.push_back(line);
   }
   return lines;
 }
 
-std::vector<Segment> partition(const std::vector<Ae>& arr) {
+std::vector<Segment> partition(const std::vector<AnalysisElement>& arr) {
   const auto cm = gen_cm(arr);
   const auto mcm = m_gen_cm(arr);
   const auto d = gen_d(cm, mcm, arr);
@@ -86,7 +86,7 @@ TEST(Classification, ChordsAgainstSixKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.chord) + " in " + std::string(c.key));
-    const std::vector<Ae> e{chord(c.chord)};
+    const std::vector<AnalysisElement> e{chord(c.chord)};
     const std::string tonic = key_and_is_minor(c.key).first;
     EXPECT_EQ(ae_romanize(e[0], Note::of_string(tonic)).to_string(), c.roman);
     EXPECT_EQ(aea_classify_by_key_major_minor(e, c.key), ClassArray{c.expected});
@@ -124,19 +124,19 @@ TEST(Classification, FirstMatchingTestDecides) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.chord) + " in " + std::string(c.key));
-    EXPECT_EQ(aea_classify_by_key_major_minor(std::vector<Ae>{chord(c.chord)}, c.key),
+    EXPECT_EQ(aea_classify_by_key_major_minor(std::vector<AnalysisElement>{chord(c.chord)}, c.key),
               ClassArray{c.expected});
   }
 }
 
 TEST(Classification, GroupsAreClassifiedByARepresentativeChord) {
-  const Ae twofive = Ae::Twofive{chord("Dm7", 0, 2), chord("G7", 2, 2)};
-  const std::vector<Ae> tc = chords({"CMaj7", "Am7", "Dm7", "G7"}, 2);
-  const Ae turnaround = Ae::Turnaround{tc};
+  const AnalysisElement twofive = AnalysisElement::TwoFive{chord("Dm7", 0, 2), chord("G7", 2, 2)};
+  const std::vector<AnalysisElement> tc = chords({"CMaj7", "Am7", "Dm7", "G7"}, 2);
+  const AnalysisElement turnaround = AnalysisElement::Turnaround{tc};
   const Note c = Note::of_string("C");
   EXPECT_EQ(ae_romanize(twofive, c).to_string(), "V7");
   EXPECT_EQ(ae_romanize(turnaround, c).to_string(), "IMaj");
-  EXPECT_EQ(aea_classify_by_key_major_minor(std::vector<Ae>{twofive, turnaround}, "C"),
+  EXPECT_EQ(aea_classify_by_key_major_minor(std::vector<AnalysisElement>{twofive, turnaround}, "C"),
             (ClassArray{CC::Dominant, CC::Tonic}));
 }
 
@@ -201,7 +201,7 @@ TEST(CostTables, DominantResolvingToTonicInC) {
 }
 
 TEST(CostTables, MapsHoldEveryCandidateKey) {
-  const std::vector<Ae> arr = chords({"Dm7", "G7", "CMaj7"});
+  const std::vector<AnalysisElement> arr = chords({"Dm7", "G7", "CMaj7"});
   const CostMap cm = gen_cm(arr), mcm = m_gen_cm(arr);
   ASSERT_EQ(cm.size(), 12u);
   ASSERT_EQ(mcm.size(), 12u);
@@ -312,7 +312,7 @@ std::vector<double> totals(const ChoiceTable& p) {
 }
 
 TEST(Partition, TwoFiveOneIsOneRegion) {
-  const std::vector<Ae> arr = chords({"Dm7", "G7", "CMaj7"});
+  const std::vector<AnalysisElement> arr = chords({"Dm7", "G7", "CMaj7"});
   const auto d = gen_d(gen_cm(arr), m_gen_cm(arr), arr);
   expect_best_keys(d, {{0, 0, -10, "Dm"},
                        {0, 1, -12, "Dm"},
@@ -328,7 +328,7 @@ TEST(Partition, TwoFiveOneIsOneRegion) {
 }
 
 TEST(Partition, CutsWhereEachPartHoldsAResolution) {
-  const std::vector<Ae> arr = chords({"Am7", "D7", "Gm7", "C7", "FMaj7"});
+  const std::vector<AnalysisElement> arr = chords({"Am7", "D7", "Gm7", "C7", "FMaj7"});
   const auto d = gen_d(gen_cm(arr), m_gen_cm(arr), arr);
   expect_best_keys(d, {{0, 2, -1'000'017, "Gm"},
                        {3, 4, -1'000'013, "F"},
@@ -342,7 +342,7 @@ TEST(Partition, CutsWhereEachPartHoldsAResolution) {
 }
 
 TEST(Partition, TiesGoToMajorKeysFirst) {
-  const std::vector<Ae> arr = chords({"CMaj7", "Am7"});
+  const std::vector<AnalysisElement> arr = chords({"CMaj7", "Am7"});
   const auto d = gen_d(gen_cm(arr), m_gen_cm(arr), arr);
   expect_best_keys(d, {{0, 1, -14, "C"}});
   EXPECT_EQ(gen_cm(arr).find("C")->second.at(0, 1), m_gen_cm(arr).find("A")->second.at(0, 1));
@@ -362,7 +362,7 @@ BestKeyTable three_stretches(double d00, double d01, double d02, double d11, dou
 }
 
 TEST(Partition, EqualTotalsKeepTheEarliestStart) {
-  const std::vector<Ae> arr = chords({"C", "D", "E"});
+  const std::vector<AnalysisElement> arr = chords({"C", "D", "E"});
   // Every division costs 2000: the whole stretch wins.
   EXPECT_EQ(describe(buildpart(optpart(three_stretches(0, 1000, 2000, 0, 1000, 0), 3), arr, 3)),
             std::vector<std::string>{"A: C D E"});
@@ -388,7 +388,7 @@ TEST(Partition, LoneChordsFallBackToTheirRoot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chord);
-    const std::vector<Ae> arr{chord(c.chord)};
+    const std::vector<AnalysisElement> arr{chord(c.chord)};
     expect_best_keys(gen_d(gen_cm(arr), m_gen_cm(arr), arr), {{0, 0, c.cost, c.key}});
     EXPECT_EQ(describe(partition(arr)),
               std::vector<std::string>{std::string(c.key) + ": " + std::string(c.chord)});
@@ -396,9 +396,9 @@ TEST(Partition, LoneChordsFallBackToTheirRoot) {
 }
 
 TEST(Partition, FallbackKeyOfAGroupIsItsLastChord) {
-  const std::vector<Ae> tc = chords({"CMaj7", "Am7", "Dm7", "G7"}, 2);
-  EXPECT_EQ(singletonkey(Ae::Turnaround{tc}).to_string(), "G");
-  EXPECT_EQ(singletonkey(Ae::Twofive{chord("Em7b5", 0, 2), chord("A7", 2, 2)}).to_string(), "A");
+  const std::vector<AnalysisElement> tc = chords({"CMaj7", "Am7", "Dm7", "G7"}, 2);
+  EXPECT_EQ(singletonkey(AnalysisElement::Turnaround{tc}).to_string(), "G");
+  EXPECT_EQ(singletonkey(AnalysisElement::TwoFive{chord("Em7b5", 0, 2), chord("A7", 2, 2)}).to_string(), "A");
 }
 
 TEST(Partition, EmptyChartGivesNoSegments) {
@@ -407,11 +407,11 @@ TEST(Partition, EmptyChartGivesNoSegments) {
 }
 
 TEST(Partition, SegmentsCoverTheGroupedChartInOrder) {
-  const std::vector<Ae> arr = structana::structana({{"Dm7", 2}, {"G7", 2}, {"C", 4}, {"A7", 4},
+  const std::vector<AnalysisElement> arr = structana::structana({{"Dm7", 2}, {"G7", 2}, {"C", 4}, {"A7", 4},
                                                     {"Dm7", 2}, {"G7", 2}, {"Ebm7", 2},
                                                     {"Ab7", 2}, {"DbMaj7", 4}, {"Gsus", 4}});
   const std::vector<Segment> segments = postprocess(partition(arr));
-  std::vector<Ae> joined;
+  std::vector<AnalysisElement> joined;
   for (const Segment& s : segments) {
     EXPECT_FALSE(s.key.empty());
     EXPECT_FALSE(s.elements.empty());
@@ -471,16 +471,16 @@ TEST(Merges, KeyRelations) {
 }
 
 TEST(Merges, Durations) {
-  const Ae c = chord("C", 0, 3);
-  const std::vector<Ae> tc = chords({"CMaj7", "Am7", "Dm7", "G7"}, 2);
-  const Ae twofive = Ae::Twofive{chord("Dm7", 0, 2), chord("G7", 2, 1)};
-  const Ae passthru = Ae::Passthru{chord("Db7", 0, 1), chord("C", 1, 4)};
+  const AnalysisElement c = chord("C", 0, 3);
+  const std::vector<AnalysisElement> tc = chords({"CMaj7", "Am7", "Dm7", "G7"}, 2);
+  const AnalysisElement twofive = AnalysisElement::TwoFive{chord("Dm7", 0, 2), chord("G7", 2, 1)};
+  const AnalysisElement passthru = AnalysisElement::PassingChord{chord("Db7", 0, 1), chord("C", 1, 4)};
   EXPECT_EQ(ae_dur(c), Rational(3));
-  EXPECT_EQ(ae_dur(Ae::Turnaround{tc}), Rational(2));  // the mean of its members
+  EXPECT_EQ(ae_dur(AnalysisElement::Turnaround{tc}), Rational(2));  // the mean of its members
   EXPECT_EQ(ae_dur(twofive), Rational(3));
   EXPECT_EQ(ae_dur(passthru), Rational(5));
-  EXPECT_EQ(ae_dur(Ae::Extdom{{twofive, passthru}}), Rational(8));
-  EXPECT_EQ(ae_dur(Ae::Twofive{chord("Dm7", 0, 2), passthru}), Rational(7));
+  EXPECT_EQ(ae_dur(AnalysisElement::DominantChain{{twofive, passthru}}), Rational(8));
+  EXPECT_EQ(ae_dur(AnalysisElement::TwoFive{chord("Dm7", 0, 2), passthru}), Rational(7));
 }
 
 TEST(Merges, WeaklyEstablishedKeys) {
@@ -490,17 +490,17 @@ TEST(Merges, WeaklyEstablishedKeys) {
   EXPECT_FALSE(is_SRC({}, "C"));
   // A turnaround counts with its first chord's class and its mean duration:
   // 2 tonic beats of 5 here, where its full 8 beats would be more than half.
-  const std::vector<Ae> tc = chords({"CMaj7", "Am7", "Dm7", "G7"}, 2);
-  EXPECT_TRUE(is_SRC(std::vector<Ae>{Ae::Turnaround{tc}, chord("F", 8, 3)}, "C"));
+  const std::vector<AnalysisElement> tc = chords({"CMaj7", "Am7", "Dm7", "G7"}, 2);
+  EXPECT_TRUE(is_SRC(std::vector<AnalysisElement>{AnalysisElement::Turnaround{tc}, chord("F", 8, 3)}, "C"));
 
   EXPECT_TRUE(is_simple_V_I_chords(chords({"A7", "Dm7"}), "Dm"));
   EXPECT_FALSE(is_simple_V_I_chords(chords({"Dm7", "A7"}), "Dm"));
-  EXPECT_FALSE(is_simple_V_I_chords(std::vector<Ae>{Ae::Twofive{chord("Em7b5"), chord("A7")},
+  EXPECT_FALSE(is_simple_V_I_chords(std::vector<AnalysisElement>{AnalysisElement::TwoFive{chord("Em7b5"), chord("A7")},
                                                     chord("Dm7")},
                                     "Dm"));
   EXPECT_TRUE(is_simple_I_chord(chords({"Am7"}), "Am"));
   EXPECT_FALSE(is_simple_I_chord(chords({"Am7", "Am6"}), "Am"));
-  EXPECT_FALSE(is_simple_I_chord(std::vector<Ae>{Ae::Turnaround{tc}}, "C"));
+  EXPECT_FALSE(is_simple_I_chord(std::vector<AnalysisElement>{AnalysisElement::Turnaround{tc}}, "C"));
   EXPECT_TRUE(simple_IVm(chords({"Fm6"})));
   EXPECT_FALSE(simple_IVm(chords({"Fm6", "Fm7"})));
 }

@@ -16,14 +16,14 @@ using testing::failure_message;
 
 // ---- Building blocks -----------------------------------------------------
 
-AnnoAe chord(int t, int d, const char* symbol, std::string label = "",
+AnnotatedElement chord(int t, int d, const char* symbol, std::string label = "",
              Arrow arrow = arrow::NoArrow{}) {
-  return AnnoAe::Chord{AnnotatedChord{t, d, Chord::of_string(symbol), std::move(label), arrow}};
+  return AnnotatedElement::Chord{AnnotatedChord{t, d, Chord::of_string(symbol), std::move(label), arrow}};
 }
-AnnoAe twofive(AnnoAe two, AnnoAe five) { return AnnoAe::Twofive{two, five}; }
-AnnoAe passthru(AnnoAe passing, AnnoAe target) { return AnnoAe::Passthru{passing, target}; }
-AnnoAe extdom(std::vector<AnnoAe> members) { return AnnoAe::Extdom{members}; }
-AnnoAe turnaround(std::vector<AnnoAe> members) { return AnnoAe::Turnaround{members}; }
+AnnotatedElement twofive(AnnotatedElement two, AnnotatedElement five) { return AnnotatedElement::TwoFive{two, five}; }
+AnnotatedElement passthru(AnnotatedElement passing, AnnotatedElement target) { return AnnotatedElement::PassingChord{passing, target}; }
+AnnotatedElement extdom(std::vector<AnnotatedElement> members) { return AnnotatedElement::DominantChain{members}; }
+AnnotatedElement turnaround(std::vector<AnnotatedElement> members) { return AnnotatedElement::Turnaround{members}; }
 
 Slot slot(int t, int d, std::string name = "X") {
   return Slot{t, d, std::move(name), "", arrow::NoArrow{}};
@@ -206,8 +206,8 @@ TEST(Grid, BracketsMarkEveryTwoFiveOutsideTurnarounds) {
 
 TEST(Grid, MisshapenTwofiveFails) {
   const std::string message = "Twofive contains non-Chord and non-Passthru variant";
-  const AnnoAe dm7 = chord(0, 2, "Dm7");
-  const AnnoAe g7 = chord(2, 2, "G7");
+  const AnnotatedElement dm7 = chord(0, 2, "Dm7");
+  const AnnotatedElement g7 = chord(2, 2, "G7");
   EXPECT_EQ(failure_message([&] { output::twofive(twofive(passthru(dm7, g7), g7)); }), message);
   EXPECT_EQ(failure_message([&] { output::twofive(twofive(dm7, extdom({g7, g7}))); }), message);
   EXPECT_EQ(failure_message([&] {

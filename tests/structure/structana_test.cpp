@@ -18,34 +18,34 @@ std::string show_timed(const TimedChord& chord) {
   return chord.c.to_string() + "@" + chord.t.to_string() + "+" + chord.d.to_string();
 }
 
-std::string show(const Ae& e);
+std::string show(const AnalysisElement& e);
 
 // Chords inside a group are shown bare; a top-level chord as Chord(...).
-std::string show_member(const Ae& e) {
-  if (const auto* chord = e.get_if<Ae::Chord>()) return show_timed(chord->c);
+std::string show_member(const AnalysisElement& e) {
+  if (const auto* chord = e.get_if<AnalysisElement::Chord>()) return show_timed(chord->c);
   return show(e);
 }
 
-std::string show_group(const std::string& name, const std::vector<Ae>& members) {
+std::string show_group(const std::string& name, const std::vector<AnalysisElement>& members) {
   std::string text = name + "(";
   for (std::size_t i = 0; i < members.size(); ++i) text += (i ? "," : "") + show_member(members[i]);
   return text + ")";
 }
 
-std::string show(const Ae& e) {
+std::string show(const AnalysisElement& e) {
   return std::visit(overloaded{
-                        [](const Ae::Chord& c) { return "Chord(" + show_timed(c.c) + ")"; },
-                        [](const Ae::Turnaround& g) { return show_group("Turnaround", g.members); },
-                        [](const Ae::Twofive& g) { return show_group("Twofive", {g.two, g.five}); },
-                        [](const Ae::Extdom& g) { return show_group("Extdom", g.members); },
-                        [](const Ae::Passthru& g) { return show_group("Passthru", {g.passing, g.target}); },
+                        [](const AnalysisElement::Chord& c) { return "Chord(" + show_timed(c.c) + ")"; },
+                        [](const AnalysisElement::Turnaround& g) { return show_group("Turnaround", g.members); },
+                        [](const AnalysisElement::TwoFive& g) { return show_group("Twofive", {g.two, g.five}); },
+                        [](const AnalysisElement::DominantChain& g) { return show_group("Extdom", g.members); },
+                        [](const AnalysisElement::PassingChord& g) { return show_group("Passthru", {g.passing, g.target}); },
                     },
                     e.node());
 }
 
-std::string show(const std::vector<Ae>& elements) {
+std::string show(const std::vector<AnalysisElement>& elements) {
   std::string text;
-  for (const Ae& e : elements) text += (text.empty() ? "" : " ") + show(e);
+  for (const AnalysisElement& e : elements) text += (text.empty() ? "" : " ") + show(e);
   return text;
 }
 
@@ -59,7 +59,7 @@ std::string outcome(F run) {
   }
 }
 
-std::vector<Ae> chords(const Input& input) { return structana::mergesame(structana::makeseq(input)); }
+std::vector<AnalysisElement> chords(const Input& input) { return structana::mergesame(structana::makeseq(input)); }
 
 struct Row {
   const char* why;
@@ -172,7 +172,7 @@ TEST(Structana, UnspellableNeighbourRootsStopTheAnalysis) {
 }
 
 TEST(Structana, EachLaterPassLetsAnUnspellableIntervalThrough) {
-  const std::vector<Ae> elements = chords({{"B#", 4}, {"Fb", 4}});
+  const std::vector<AnalysisElement> elements = chords({{"B#", 4}, {"Fb", 4}});
   EXPECT_EQ(outcome([&] { return structana::groupturnaround(elements); }), "Chord(B#Maj@0+4) Chord(FbMaj@4+4)");
   const std::string failure = "Failure: B# - Fb results in invalid interval";
   EXPECT_EQ(outcome([&] { return structana::grouptwofive(elements); }), failure);
@@ -181,7 +181,7 @@ TEST(Structana, EachLaterPassLetsAnUnspellableIntervalThrough) {
 }
 
 TEST(Structana, EveryPassMapsEmptyToEmpty) {
-  const std::vector<Ae> none;
+  const std::vector<AnalysisElement> none;
   EXPECT_TRUE(structana::groupturnaround(none).empty());
   EXPECT_TRUE(structana::grouptwofive(none).empty());
   EXPECT_TRUE(structana::groupextdom(none).empty());
@@ -210,10 +210,10 @@ TEST(Mergesame, JoinsEqualNeighboursOnly) {
 }
 
 TEST(Mergesame, KeepsTheFirstSymbolWithItsBass) {
-  EXPECT_EQ(structana::ae_c(chords({{"C", 2}, {"C/E", 2}})[0]).orig().to_string(), "C");
-  const std::vector<Ae> merged = chords({{"C/E", 2}, {"C", 2}});
+  EXPECT_EQ(structana::ae_c(chords({{"C", 2}, {"C/E", 2}})[0]).original().to_string(), "C");
+  const std::vector<AnalysisElement> merged = chords({{"C/E", 2}, {"C", 2}});
   ASSERT_EQ(merged.size(), 1u);
-  EXPECT_EQ(structana::ae_c(merged[0]).orig().to_string(), "C/E");
+  EXPECT_EQ(structana::ae_c(merged[0]).original().to_string(), "C/E");
   EXPECT_EQ(structana::ae_d(merged[0]), Rational(4));
 }
 
@@ -227,23 +227,23 @@ TEST(Element, FirstAndLastChords) {
   const auto turnaround = structana::structana({{"C", 2}, {"Eb", 2}, {"Ab", 2}, {"Db", 2}})[0];
   EXPECT_EQ(show_member(structana::lastchord(turnaround)), "DbMaj@6+2");
   EXPECT_EQ(show_member(structana::firstchord(turnaround)), "CMaj@0+2");
-  const std::vector<Ae> pair = chords({{"Db7", 2}, {"C", 2}});
-  const Ae passthru = Ae::Passthru{pair[0], pair[1]};
+  const std::vector<AnalysisElement> pair = chords({{"Db7", 2}, {"C", 2}});
+  const AnalysisElement passthru = AnalysisElement::PassingChord{pair[0], pair[1]};
   EXPECT_EQ(show_member(structana::lastchord(passthru)), "CMaj@2+2");
   EXPECT_EQ(show_member(structana::firstchord(passthru)), "Db7@0+2");
 }
 
 TEST(Element, ChordAccessorsRejectGroups) {
-  const Ae group = structana::structana({{"Dm7", 2}, {"G7", 2}})[0];
+  const AnalysisElement group = structana::structana({{"Dm7", 2}, {"G7", 2}})[0];
   EXPECT_EQ(failure_message([&] { structana::ae_t(group); }), "Can't get timestamp for complex ae");
   EXPECT_EQ(failure_message([&] { structana::ae_d(group); }), "Can't get duration for complex ae");
   EXPECT_EQ(failure_message([&] { structana::ae_c(group); }), "Can't get chord for complex ae");
-  EXPECT_EQ(failure_message([&] { structana::intvlbetw(group, group); }), "Can't get chord for complex ae");
+  EXPECT_EQ(failure_message([&] { structana::interval_between(group, group); }), "Can't get chord for complex ae");
 }
 
 TEST(Element, EmptyGroupsFail) {
-  const Ae empty_turnaround = Ae::Turnaround{{}};
-  const Ae empty_chain = Ae::Extdom{{}};
+  const AnalysisElement empty_turnaround = AnalysisElement::Turnaround{{}};
+  const AnalysisElement empty_chain = AnalysisElement::DominantChain{{}};
   EXPECT_EQ(failure_message([&] { structana::lastchord(empty_turnaround); }), "No last element on empty list");
   EXPECT_EQ(failure_message([&] { structana::lastchord(empty_chain); }), "No last element on empty list");
   EXPECT_EQ(failure_message([&] { structana::firstchord(empty_turnaround); }), "No first element on empty list");
@@ -251,15 +251,15 @@ TEST(Element, EmptyGroupsFail) {
 }
 
 TEST(Element, IntervalBetweenRoots) {
-  const std::vector<Ae> c = chords({{"G7", 1}, {"C", 1}, {"Db7", 1}, {"F#", 1}});
-  EXPECT_EQ(structana::intvlbetw(c[0], c[1]).to_string(), "5");
-  EXPECT_EQ(structana::intvlbetw(c[2], c[1]).to_string(), "b2");
-  EXPECT_EQ(structana::intvlbetw(c[1], c[3]).to_string(), "b5");
+  const std::vector<AnalysisElement> c = chords({{"G7", 1}, {"C", 1}, {"Db7", 1}, {"F#", 1}});
+  EXPECT_EQ(structana::interval_between(c[0], c[1]).to_string(), "5");
+  EXPECT_EQ(structana::interval_between(c[2], c[1]).to_string(), "b2");
+  EXPECT_EQ(structana::interval_between(c[1], c[3]).to_string(), "b5");
 }
 
 TEST(Element, SplitAtAndListLast) {
-  const std::vector<Ae> four = chords({{"C", 1}, {"D", 1}, {"E", 1}, {"F", 1}});
-  const std::span<const Ae> three = std::span(four).first(3);
+  const std::vector<AnalysisElement> four = chords({{"C", 1}, {"D", 1}, {"E", 1}, {"F", 1}});
+  const std::span<const AnalysisElement> three = std::span(four).first(3);
   EXPECT_EQ(failure_message([&] { structana::split_at(4, three); }), "Not enough elements on the list for split_at");
   const auto [all, none] = structana::split_at(4, four);
   EXPECT_EQ(all.size(), 4u);
@@ -286,10 +286,10 @@ TEST(Tables, BeatWeightsAndReferenceIntervals) {
 
 TEST(Tables, RomanizeFollowsTheSpelling) {
   const Note c = Note::of_string("C");
-  EXPECT_EQ(structana::romanize(Simplchord::of_chord_name("Ebm7"), c).to_string(), "bIIIm7");
-  EXPECT_EQ(structana::romanize(Simplchord::of_chord_name("D#m7"), c).to_string(), "#IIm7");
-  EXPECT_EQ(structana::romanize(Simplchord::of_chord_name("G7"), Note::of_string("Eb")).to_string(), "III7");
-  EXPECT_EQ(failure_message([&] { structana::romanize(Simplchord::of_chord_name("Gsus"), c); }), "Invalid kind: ??");
+  EXPECT_EQ(structana::romanize(SimplifiedChord::of_symbol("Ebm7"), c).to_string(), "bIIIm7");
+  EXPECT_EQ(structana::romanize(SimplifiedChord::of_symbol("D#m7"), c).to_string(), "#IIm7");
+  EXPECT_EQ(structana::romanize(SimplifiedChord::of_symbol("G7"), Note::of_string("Eb")).to_string(), "III7");
+  EXPECT_EQ(failure_message([&] { structana::romanize(SimplifiedChord::of_symbol("Gsus"), c); }), "Invalid kind: ??");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 using testing::failure_message;
 
 Note note(std::string_view text) { return Note::of_string(text); }
-Intvl intvl(std::string_view text) { return Intvl::of_string(text); }
+Interval interval(std::string_view text) { return Interval::of_string(text); }
 
 // Every note, letter by letter and from bb to ## within a letter.
 std::vector<Note> all_notes() {
@@ -90,13 +90,13 @@ TEST(Note, AddsIntervals) {
   };
   for (const Case& c : {Case{"C", "b7", "Bb"}, Case{"D", "3", "F#"}, Case{"G", "9", "A"}, Case{"Bb", "#11", "E"},
                         Case{"E", "#5", "B#"}, Case{"B", "b9", "C"}, Case{"Cb", "7", "Bb"}, Case{"C", "1", "C"}}) {
-    EXPECT_EQ(note(c.note).add_intvl(intvl(c.interval)).to_string(), c.result) << c.note << " + " << c.interval;
+    EXPECT_EQ(note(c.note).add_interval(interval(c.interval)).to_string(), c.result) << c.note << " + " << c.interval;
   }
 }
 
 TEST(Note, AdditionBeyondADoubleAccidentalFails) {
-  EXPECT_EQ(failure_message([] { note("B#").add_intvl(intvl("#5")); }), "B# + #5 results in invalid note");
-  EXPECT_EQ(failure_message([] { note("Cbb").add_intvl(intvl("b3")); }), "Cbb + b3 results in invalid note");
+  EXPECT_EQ(failure_message([] { note("B#").add_interval(interval("#5")); }), "B# + #5 results in invalid note");
+  EXPECT_EQ(failure_message([] { note("Cbb").add_interval(interval("b3")); }), "Cbb + b3 results in invalid note");
 }
 
 TEST(Note, SubtractsIntervals) {
@@ -107,14 +107,14 @@ TEST(Note, SubtractsIntervals) {
   };
   for (const Case& c : {Case{"C", "b7", "D"}, Case{"F", "5", "Bb"}, Case{"D", "9", "C"}, Case{"C", "3", "Ab"},
                         Case{"C", "1", "C"}}) {
-    EXPECT_EQ(note(c.note).sub_intvl(intvl(c.interval)).to_string(), c.result) << c.note << " - " << c.interval;
+    EXPECT_EQ(note(c.note).sub_interval(interval(c.interval)).to_string(), c.result) << c.note << " - " << c.interval;
   }
 }
 
 TEST(Note, SubtractionBeyondADoubleAccidentalFails) {
   // A major seventh below Cbb would be D with three flats.
-  EXPECT_EQ(failure_message([] { note("Cbb").sub_intvl(intvl("7")); }), "Cbb - 7 results in invalid note");
-  EXPECT_EQ(failure_message([] { note("B##").sub_intvl(intvl("b3")); }), "B## - b3 results in invalid note");
+  EXPECT_EQ(failure_message([] { note("Cbb").sub_interval(interval("7")); }), "Cbb - 7 results in invalid note");
+  EXPECT_EQ(failure_message([] { note("B##").sub_interval(interval("b3")); }), "B## - b3 results in invalid note");
 }
 
 TEST(Note, SubNoteGivesTheSimpleIntervalUp) {
@@ -140,19 +140,19 @@ TEST(Note, ArithmeticIsConsistentOverAllNotesAndIntervals) {
   for (Note root : all_notes()) {
     for (int i = 0; i <= 6; ++i) {
       for (int alt = -2; alt <= 2; ++alt) {
-        Intvl simple = Intvl::of_i_alt(i, alt);
+        Interval simple = Interval::of_i_alt(i, alt);
         Note above = root;
         try {
-          above = root.add_intvl(simple);
+          above = root.add_interval(simple);
         } catch (const Failure&) {
           continue;
         }
         SCOPED_TRACE(root.to_string() + " + " + simple.to_string());
         EXPECT_EQ(above.sub_note(root), simple);
-        EXPECT_EQ(above.sub_intvl(simple), root);
+        EXPECT_EQ(above.sub_interval(simple), root);
         EXPECT_EQ(above.semi(), (root.semi() + simple.semi()) % 12);
         if (i < 6) {
-          EXPECT_EQ(root.add_intvl(Intvl::of_i_alt(i + 7, alt)), above);
+          EXPECT_EQ(root.add_interval(Interval::of_i_alt(i + 7, alt)), above);
         }
       }
     }

@@ -13,13 +13,13 @@ namespace {
 using testing::failure_message;
 
 Roman roman(std::string_view text) { return Roman::of_string(text); }
-Intvl intvl(std::string_view text) { return Intvl::of_string(text); }
+Interval interval(std::string_view text) { return Interval::of_string(text); }
 
 // Every numeral, degree by degree and from bb to ## within a degree.
 std::vector<Roman> all_numerals() {
   std::vector<Roman> numerals;
   for (int n = 0; n <= 6; ++n) {
-    for (int alt = -2; alt <= 2; ++alt) numerals.push_back(Roman::of_intvl(Intvl::of_i_alt(n, alt)));
+    for (int alt = -2; alt <= 2; ++alt) numerals.push_back(Roman::of_interval(Interval::of_i_alt(n, alt)));
   }
   return numerals;
 }
@@ -53,16 +53,16 @@ TEST(Roman, ConvertsSimpleIntervalsBothWays) {
     const char* numeral;
   };
   for (const Case& c : {Case{"1", "I"}, Case{"b3", "bIII"}, Case{"#4", "#IV"}, Case{"b7", "bVII"}}) {
-    EXPECT_EQ(Roman::of_intvl(intvl(c.interval)).to_string(), c.numeral);
-    EXPECT_EQ(roman(c.numeral).to_intvl(), intvl(c.interval));
+    EXPECT_EQ(Roman::of_interval(interval(c.interval)).to_string(), c.numeral);
+    EXPECT_EQ(roman(c.numeral).to_interval(), interval(c.interval));
   }
-  for (Roman x : all_numerals()) EXPECT_EQ(Roman::of_intvl(x.to_intvl()), x);
+  for (Roman x : all_numerals()) EXPECT_EQ(Roman::of_interval(x.to_interval()), x);
 }
 
 TEST(Roman, CompoundIntervalsHaveNoNumeral) {
-  EXPECT_EQ(failure_message([] { Roman::of_intvl(intvl("13")); }), "Invalid i: 12");
-  EXPECT_EQ(failure_message([] { Roman::of_intvl(intvl("9")); }), "Invalid i: 8");
-  EXPECT_EQ(failure_message([] { Roman::of_intvl(intvl("8")); }), "Invalid i: 7");
+  EXPECT_EQ(failure_message([] { Roman::of_interval(interval("13")); }), "Invalid i: 12");
+  EXPECT_EQ(failure_message([] { Roman::of_interval(interval("9")); }), "Invalid i: 8");
+  EXPECT_EQ(failure_message([] { Roman::of_interval(interval("8")); }), "Invalid i: 7");
 }
 
 TEST(Roman, OrdersByDegreeThenAlteration) {
@@ -80,15 +80,15 @@ TEST(Roman, EquivComparesPitchClasses) {
 }
 
 TEST(Roman, SubRomanIsTheIntervalUp) {
-  EXPECT_EQ(roman("V").sub_roman(roman("I")), intvl("5"));
-  EXPECT_EQ(roman("I").sub_roman(roman("V")), intvl("4"));
-  EXPECT_EQ(roman("bVII").sub_roman(roman("IV")), intvl("4"));
+  EXPECT_EQ(roman("V").sub_roman(roman("I")), interval("5"));
+  EXPECT_EQ(roman("I").sub_roman(roman("V")), interval("4"));
+  EXPECT_EQ(roman("bVII").sub_roman(roman("IV")), interval("4"));
 }
 
 TEST(Roman, NumeralOfAChordRootInAKey) {
   Note root = Note::of_string("Bb");
-  EXPECT_EQ(Roman::of_intvl(root.sub_note(Note::of_string("C"))).to_string(), "bVII");
-  EXPECT_EQ(Roman::of_intvl(root.sub_note(Note::of_string("Eb"))).to_string(), "V");
+  EXPECT_EQ(Roman::of_interval(root.sub_note(Note::of_string("C"))).to_string(), "bVII");
+  EXPECT_EQ(Roman::of_interval(root.sub_note(Note::of_string("Eb"))).to_string(), "V");
 }
 
 TEST(Roman, NumeralLengthTakesTheLongestNumeral) {

@@ -1,0 +1,35 @@
+// Reads a chart file into a chart record: header lines, chord lines split
+// into bars and bars into chords, each chord with its share of the bar.
+// Chord symbols stay text here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart/chart.h"
+
+namespace sorvo::chart_reader {
+
+// Reads the file at path. Throws Sys_error "<path>: <cause>" when it cannot
+// be opened or read, and Failure for an invalid chart.
+Chart read(const std::string& path);
+
+// Reads a chart from the whole content of a file.
+Chart read_chart(std::string_view content);
+
+// The bars of one chord line. last_chord is the last chord token of the file
+// so far (empty before the first one); "_" repeats or extends it.
+std::vector<Bar> parse_chords(std::string_view line, std::int64_t meter, std::string& last_chord);
+Bar parse_bar(std::string_view bar, std::int64_t meter, std::string& last_chord);
+
+std::int64_t parse_meter(std::string_view value);
+std::int64_t parse_style_type(std::string_view value);
+Chorus parse_chorus(std::string_view value);
+std::vector<Section> parse_sections(std::string_view value);
+Section parse_section(std::string_view item);
+// An optional '-' and decimal digits within 64 bits; else Failure "int_of_string".
+std::int64_t parse_int(std::string_view text);
+
+}  // namespace sorvo::chart_reader

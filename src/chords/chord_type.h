@@ -1,0 +1,18 @@
+// Chord types over the one global table of suffix names, which is filled from
+// the chord definitions the first time it is used and never changed after.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "chords/interval_list.h"
+
+namespace sorvo::chord_type {
+
+// ":" followed by an explicit interval list, or a table name (throws Not_found
+// for an unknown name; an explicit list fails as its items do).
+IntervalList of_string(std::string_view text);
+// The table name of the list, or ":" followed by the list when it has none.
+std::string to_string(const IntervalList& list);
+
+}  // namespace sorvo::chord_type

@@ -1,0 +1,35 @@
+#include "chords/roman_chord.h"
+
+#include <algorithm>
+
+#include "chords/chord_kind.h"
+#include "theory/utils.h"
+
+namespace sorvo {
+
+// A single '#' or 'b', a numeral (the longest that fits: III before II before
+// I, VII before VI before V), then the kind.
+RomanChord RomanChord::of_string(std::string_view text) {
+  std::size_t accidental = text.starts_with('#') || text.starts_with('b') ? 1 : 0;
+  std::size_t numeral = Roman::numeral_length(text.substr(accidental));
+  if (numeral == 0) throw Failure("Invalid roman chord: " + std::string(text));
+  std::size_t roman_length = accidental + numeral;
+  return of_root_kind(Roman::of_string(text.substr(0, roman_length)), text.substr(roman_length));
+}
+
+// The stored kind is the table's own view, never the caller's text.
+RomanChord RomanChord::of_root_kind(Roman root, std::string_view kind) {
+  const auto& names = chord_kind::kind_names;
+  auto name = std::ranges::find(names, kind);
+  if (name == names.end()) throw Failure("Invalid kind: " + std::string(kind));
+  return RomanChord(root, *name);
+}
+
+std::string RomanChord::to_string() const { return root_.to_string() + std::string(kind_); }
+
+int RomanChord::compare(const RomanChord& a, const RomanChord& b) {
+  if (a.root_ != b.root_) return utils::sign(a.root_ <=> b.root_);
+  return utils::sign(a.kind_ <=> b.kind_);
+}
+
+}  // namespace sorvo

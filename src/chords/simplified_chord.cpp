@@ -1,0 +1,24 @@
+#include "chords/simplified_chord.h"
+
+#include "chords/chord_kind.h"
+#include "theory/utils.h"
+
+namespace sorvo {
+
+SimplifiedChord::SimplifiedChord(Note root, std::string_view kind, Chord original)
+    : root_(root), kind_(kind), original_(std::move(original)) {}
+
+SimplifiedChord SimplifiedChord::of_chord(const Chord& chord) {
+  return SimplifiedChord(chord.root(), chord_kind::of_intervals(chord.intervals()), chord);
+}
+
+SimplifiedChord SimplifiedChord::of_symbol(std::string_view text) { return of_chord(Chord::of_string(text)); }
+
+std::string SimplifiedChord::to_string() const { return root_.to_string() + std::string(kind_); }
+
+int SimplifiedChord::compare(const SimplifiedChord& a, const SimplifiedChord& b) {
+  if (a.root_ != b.root_) return utils::sign(a.root_ <=> b.root_);
+  return utils::sign(a.kind_ <=> b.kind_);
+}
+
+}  // namespace sorvo

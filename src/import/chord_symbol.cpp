@@ -1,0 +1,39 @@
+#include "import/chord_symbol.h"
+
+#include "chords/chord.h"
+#include "import/qualities.h"
+#include "theory/utils.h"
+
+namespace sorvo::import {
+
+namespace {
+
+// The analyser's own reading of the symbol, in its canonical spelling. Its
+// parser reports a symbol it cannot read by throwing; that answer is the
+// "no" of this question.
+std::optional<std::string> canonical(const std::string& text) {
+  try {
+    return Chord::of_string(text).to_string();
+  } catch (const Error&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<SymbolReading> chord_symbol(std::string_view root, std::string_view quality, std::string_view bass) {
+  bool shortened = false;
+  std::optional<std::string_view> intervals = qualities::intervals(quality);
+  for (std::size_t length = quality.size() - 1; !intervals && length > 0 && length < quality.size(); --length) {
+    intervals = qualities::intervals(quality.substr(0, length));
+    shortened = true;
+  }
+  if (!intervals) return std::nullopt;
+  std::string text = std::string(root).append(":").append(*intervals);
+  if (!bass.empty()) text.append("/").append(bass);
+  std::optional<std::string> symbol = canonical(text);
+  if (!symbol) return std::nullopt;
+  return SymbolReading{*symbol, shortened};
+}
+
+}  // namespace sorvo::import

@@ -1,0 +1,19 @@
+#include "import/held_chords.h"
+
+namespace sorvo::import {
+
+std::vector<BarChord> chords_of(const std::vector<Cell>& cells, const std::string& sounding) {
+  std::vector<BarChord> chords;
+  for (const Cell& cell : cells) {
+    const std::string& symbol = !cell.symbol.empty() ? cell.symbol : chords.empty() ? sounding : chords.back().symbol;
+    if (symbol.empty()) continue;
+    if (!chords.empty() && chords.back().symbol == symbol) {
+      chords.back().length += cell.length;
+    } else {
+      chords.push_back({symbol, cell.length});
+    }
+  }
+  return chords;
+}
+
+}  // namespace sorvo::import

@@ -1,0 +1,38 @@
+// Spelled intervals above a root: a degree from 1 to 13 and an alteration,
+// such as 3, b7 or #11. Spelling matters (#4 and b5 differ); equiv compares
+// by semitones within the octave.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace sorvo {
+
+class Interval {
+ public:
+  // Parses an optional accidental followed by a degree 1..13, e.g. "b7".
+  // Throws Failure "Invalid interval: " + text.
+  static Interval of_string(std::string_view text);
+  // Throws Failure "Invalid i: " + i (checked first) or "Invalid alt: " + alt.
+  static Interval of_i_alt(int i, int alt);
+
+  int i() const { return i_; }      // degree index 0..12 (degree minus 1)
+  int alt() const { return alt_; }  // -2..2
+  std::string to_string() const;    // accidental then degree: "b7", "#11"
+  int semi() const;                 // size in semitones, folded into 0..11
+  bool equiv(Interval other) const { return semi() == other.semi(); }
+  std::size_t hash() const;
+
+  // Ordered by degree, then alteration: bb3 < b3 < 3 < #3 < bb4.
+  friend bool operator==(Interval, Interval) = default;
+  friend std::strong_ordering operator<=>(Interval, Interval) = default;
+
+ private:
+  Interval(int i, int alt) : i_(i), alt_(alt) {}
+  int i_;
+  int alt_;
+};
+
+}  // namespace sorvo

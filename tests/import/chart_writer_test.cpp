@@ -1,0 +1,76 @@
+#include "import/chart_writer.h"
+
+#include <gtest/gtest.h>
+
+namespace sorvo::import {
+namespace {
+
+Bar bar(Meter meter, std::vector<BarChord> chords) { return Bar{meter, std::move(chords)}; }
+
+TEST(ChartWriter, WritesTheHeaderAndFourBarsALine) {
+  Tune tune;
+  tune.name = "Blue\tNight ";
+  tune.style = "Bossa Nova";
+  tune.key = "Am";
+  tune.tempo = 140;
+  for (const char* chord : {"Am7", "D7", "GMaj7", "CMaj7", "F#m7b5"}) tune.bars.push_back(bar({4, 4}, {{chord, 1}}));
+  EXPECT_EQ(write_chart(tune).text,
+            "Name: Blue Night\nMeter: 4/4\nStyle: Bossa Nova\nKey: Am\nTempo: 140\n\n"
+            "|Am7 |D7 |GMaj7 |CMaj7 |\n|F#m7b5 |\n");
+}
+
+struct SplitCase {
+  Meter meter;
+  std::vector<BarChord> chords;
+  const char* expected;  // the chord line
+  bool rounded;
+};
+
+class ChartWriterSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(ChartWriterSplit, KeepsEachChordsShare) {
+  Tune tune;
+  tune.bars.push_back(bar(GetParam().meter, GetParam().chords));
+  WrittenChart chart = write_chart(tune);
+  EXPECT_EQ(chart.text.substr(chart.text.find("\n\n") + 2), GetParam().expected);
+  bool rounded = false;
+  for (const std::string& note : chart.notes) rounded = rounded || note.starts_with("rounded");
+  EXPECT_EQ(rounded, GetParam().rounded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shares, ChartWriterSplit,
+    ::testing::Values(SplitCase{{4, 4}, {{"C", 1}, {"D", 1}}, "|C D |\n", false},
+                      SplitCase{{4, 4}, {{"C", 1}, {"D", 1}, {"E", 1}, {"F", 1}}, "|C D E F |\n", false},
+                      SplitCase{{4, 4}, {{"C", 2}, {"D", 1}, {"E", 1}}, "|C _ D E |\n", false},
+                      SplitCase{{4, 4}, {{"C", 3}, {"D", 1}}, "|C _ _ D |\n", false},
+                      SplitCase{{3, 4}, {{"C", 2}, {"D", 1}}, "|C _ D |\n", false},
+                      SplitCase{{3, 4}, {{"C", 1}, {"D", 1}, {"E", 1}}, "|C D E |\n", false},
+                      SplitCase{{12, 8}, {{"C", 3}, {"D", 1}}, "|C _ _ D |\n", false},
+                      SplitCase{{2, 2}, {{"C", 1}, {"D", 1}}, "|C D |\n", false},
+                      SplitCase{{4, 4}, {{"C", 2}, {"D", 1}}, "|C _ _ D |\n", true},
+                      SplitCase{{5, 4}, {{"C", 3}, {"D", 2}}, "|C D |\n", true},
+                      SplitCase{{4, 4}, {{"C", 10}, {"D", 1}, {"E", 1}}, "|C _ D E |\n", true}));
+
+TEST(ChartWriter, MetersOfThreeBeatsAreWrittenAsThreeFour) {
+  EXPECT_EQ(written_beats({3, 4}), 3);
+  EXPECT_EQ(written_beats({9, 8}), 3);
+  EXPECT_EQ(written_beats({3, 8}), 3);
+  EXPECT_EQ(written_beats({6, 8}), 4);
+  EXPECT_EQ(written_beats({5, 4}), 4);
+  EXPECT_EQ(written_beats({12, 8}), 4);
+}
+
+TEST(ChartWriter, ReportsOtherMetersAndThinnedBars) {
+  Tune tune;
+  tune.bars.push_back(bar({5, 4}, {{"C", 1}}));
+  tune.bars.push_back(bar({5, 4}, {{"C", 1}}));
+  tune.bars.push_back(bar({6, 8}, {{"C", 2}, {"D", 1}, {"E", 1}, {"F", 1}, {"G", 1}}));
+  WrittenChart chart = write_chart(tune);
+  EXPECT_EQ(chart.text.substr(chart.text.find("\n\n") + 2), "|C |C |C D E F |\n");
+  EXPECT_EQ(chart.notes, (std::vector<std::string>{"2 bars in 5/4 written as 4/4", "1 bar in 6/8 written as 4/4",
+                                                   "rounded to whole beats: bar 3", "more chords than beats, shortest left out: bar 3"}));
+}
+
+}  // namespace
+}  // namespace sorvo::import

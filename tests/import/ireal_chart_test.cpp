@@ -1,0 +1,91 @@
+#include "import/ireal_chart.h"
+
+#include <gtest/gtest.h>
+
+#include "ireal_fixture.h"
+
+namespace sorvo::import {
+namespace {
+
+using testing::chord_lines;
+
+struct Case {
+  const char* what;
+  const char* music;
+  const char* expected;
+};
+
+class IrealChartTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(IrealChartTest, WritesTheBarsPlayedOnceThrough) {
+  EXPECT_EQ(chord_lines(GetParam().music), GetParam().expected) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, IrealChartTest,
+    ::testing::Values(
+        Case{"cells share the bar", "T44C^7 A-7 |D-7 G7 |", "|CMaj7 Am7 |Dm7 G7 |\n"},
+        Case{"a chord lasts its empty cells", "T44C   |D-7   G7 |", "|C |Dm7 _ _ G7 |\n"},
+        Case{"a comma takes no cell", "T44C^7 A-7,D-7|", "|CMaj7 _ Am7 Dm7 |\n"},
+        Case{"blank bar holds the chord", "T44F7   |   |", "|F7 |F7 |\n"},
+        Case{"no chord holds the chord before", "T44C7 n |", "|C7 |\n"},
+        Case{"slash repeats the chord", "T44C7pD7p|", "|C7 D7 |\n"},
+        Case{"invisible root keeps the chord with a new bass", "T44C7 W/E |", "|C7 C7/E |\n"},
+        Case{"alternate chord is no part of the harmony", "T44C7(Db7) |", "|C7 |\n"},
+        Case{"small and large print", "T44sC7 lD7 |", "|C7 D7 |\n"},
+        Case{"markers never leak into chords", "T44*ASC7 |YUF7 |fQG7 |", "|C7 |F7 |G7 |\n"},
+        Case{"half-diminished is not D-flat", "T44Dh7 G7b9 |", "|Dm7b5 G7b9 |\n"},
+        Case{"7susadd3 is a chord", "T44C7susadd3 |", "|C:3.4.5.b7 |\n"},
+        Case{"a typo keeps the chord that is there", "T44A7at D7 |", "|A7 D7 |\n"},
+        Case{"the qualities", "T44C-7 C^7 |Ch7 Co7 |C7alt C13#11 |C69 Cadd9 |C+ Csus |",
+             "|Cm7 CMaj7 |Cm7b5 Cdim7 |C:3.b7.b9.#9.#11.b13 C:3.5.b7.9.#11.13 |C69 C:3.5.9 |\n|Caug Csus |\n"},
+        Case{"one-bar repeat", "T44C |x |D-7 |x |", "|C |C |Dm7 |Dm7 |\n"},
+        Case{"Kcl spelled out is a bar line and x", "T44C7 |x|", "|C7 |C7 |\n"},
+        Case{"two-bar repeat", "T44C |D7 |r|   |", "|C |D7 |C |D7 |\n"},
+        Case{"3/4 and a two-to-one split", "T34D-7 G7|C |", "|Dm7 _ G7 |C |\n"},
+        Case{"meter change writes a Meter line", "T44C |T34F |G |",
+             "|C |\nMeter: 3/4\n|F |G |\n"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, IrealChartTest,
+    ::testing::Values(
+        Case{"repeat played twice", "T44{C |G7 }D |", "|C |G7 |C |G7 |\n|D |\n"},
+        Case{"a } with no bar line after it ends the bar", "T44{C |G7}D |F |",
+             "|C |G7 |C |G7 |\n|D |F |\n"},
+        Case{"numbered endings", "T44{C |N1G7 }N2C7 |F |", "|C |G7 |C |C7 |\n|F |\n"},
+        Case{"three endings", "T44{C |N1D7 }N2E7 }N3F |", "|C |D7 |C |E7 |\n|C |F |\n"},
+        Case{"3x in the text", "T44{C <3x>|G7 }", "|C |G7 |C |G7 |\n|C |G7 |\n"},
+        Case{"D.C. al Fine", "T44C |D7 <Fine>|E7 |A7 <D.C. al Fine>Z", "|C |D7 |E7 |A7 |\n|C |D7 |\n"},
+        Case{"D.S. al Coda", "T44C |SD7 |E7 Q|A7 <D.S. al Coda>ZQF |G |",
+             "|C |D7 |E7 |A7 |\n|D7 |E7 |F |G |\n"},
+        Case{"repeats are not taken after a jump", "T44{C |N1D7 }N2E7 |F <D.C.>Z",
+             "|C |D7 |C |E7 |\n|F |C |E7 |F |\n"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(IrealChart, NamesTheTuneInNaturalOrderAndTheMinorKey) {
+  Tune tune = ireal_tune({"Gentle Rain, The", "Bonfa", "Bossa Nova", "A-", "T44A-9 |", 120});
+  EXPECT_EQ(tune.name, "The Gentle Rain");
+  EXPECT_EQ(tune.key, "Am");
+  EXPECT_EQ(tune.style, "Bossa Nova");
+  EXPECT_EQ(tune.tempo, 120);
+}
+
+TEST(IrealChart, ReportsWhatIsNotCarriedOver) {
+  Tune tune = ireal_tune({"T", "", "", "C", "T44n |C7(Db7) A7at n|", std::nullopt});
+  EXPECT_EQ(tune.notes, (std::vector<std::string>{"1 bar without a chord left out", "2 no-chord marks held the chord before",
+                                                  "1 alternate chord left out", "ignored \"at\" after A7"}));
+}
+
+TEST(IrealChart, AnEmptyChartIsSkipped) {
+  EXPECT_EQ(ireal_tune({"Empty", "", "", "C", "   ", std::nullopt}).skipped, "empty chart");
+  EXPECT_EQ(ireal_tune({"Words", "", "", "C", "T44<intro> |n |", std::nullopt}).skipped, "empty chart");
+}
+
+TEST(IrealChart, ListsSymbolsThatCannotBeWritten) {
+  Tune tune = ireal_tune({"T", "", "", "C", "T44B#+ |C |", std::nullopt});
+  EXPECT_EQ(tune.unwritable, (std::vector<std::string>{"B#+"}));
+}
+
+}  // namespace
+}  // namespace sorvo::import
