@@ -1,0 +1,39 @@
+// Runs the built program as a whole process and captures what it prints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sorvo::testing {
+
+struct CliResult {
+  std::string out;  // standard output, byte for byte
+  std::string err;  // standard error, byte for byte
+  int status;       // exit status, or 128 + signal number
+};
+
+// Runs the sorvo binary with the given arguments (not including the program
+// name), in the given working directory (the current one when empty). With
+// an output descriptor, standard output goes there instead of being captured.
+CliResult run_sorvo(const std::vector<std::string>& args, const std::string& cwd = "",
+                    int output_fd = -1);
+
+// A fresh temporary directory, removed when the object goes away.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  // Writes the bytes to a file in the directory and returns its path.
+  std::string write(const std::string& name, const std::string& bytes) const;
+
+ private:
+  std::string path_;
+};
+
+// The whole content of a file.
+std::string read_file(const std::string& path);
+
+}  // namespace sorvo::testing
