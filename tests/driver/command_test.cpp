@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
+#include "support/command.h"
 
 namespace sorvo::testing {
 namespace {
@@ -25,7 +25,7 @@ const char* const valid_chart =
     "Name: Two Five\nKey: C\n|Dm7 G7 | C | A7 | Dm7 G7 |\n";
 
 TEST(Driver, NoArgumentsPrintsUsage) {
-  const CliResult r = run_sorvo({});
+  const CommandResult r = run_sorvo({});
   EXPECT_EQ(r.out, "Usage: sorvo vrelfilename ...\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
@@ -38,8 +38,8 @@ TEST(Driver, StopsAtTheFirstFailingFile) {
   const std::string third = dir.write("third.vrel", "not a chart\n");
   const std::string missing = dir.path() + "/missing.vrel";
 
-  const CliResult alone = run_sorvo({first});
-  const CliResult r = run_sorvo({first, missing, third});
+  const CommandResult alone = run_sorvo({first});
+  const CommandResult r = run_sorvo({first, missing, third});
   EXPECT_EQ(r.out, alone.out);
   const std::string text = missing + ": No such file or directory";
   EXPECT_EQ(r.err, report("Sys_error(\"" + text + "\")", "Sys_error(\"" + text + "\")"));
@@ -51,7 +51,7 @@ TEST(Driver, AFailedWriteIsAnError) {
   const std::string chart = dir.write("chart.vrel", valid_chart);
   const int full = open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
-  const CliResult r = run_sorvo({chart}, "", full);
+  const CommandResult r = run_sorvo({chart}, "", full);
   close(full);
   const std::string error = "Sys_error(\"standard output: No space left on device\")";
   EXPECT_EQ(r.err, report(error, error));
@@ -67,7 +67,7 @@ TEST(Driver, AClosedPipeEndsTheRunQuietly) {
     ASSERT_EQ(pipe(ends), 0);
     close(ends[0]);
     const auto previous = signal(SIGPIPE, disposition);
-    const CliResult r = run_sorvo({chart}, "", ends[1]);
+    const CommandResult r = run_sorvo({chart}, "", ends[1]);
     signal(SIGPIPE, previous);
     close(ends[1]);
     EXPECT_EQ(r.err, "");
@@ -79,7 +79,7 @@ TEST(Driver, TwoValidFilesPrintBackToBack) {
   TempDir dir;
   const std::string a = dir.write("a.vrel", valid_chart);
   const std::string b = dir.write("b.vrel", "|C | F | G7 | C |\n");
-  const CliResult r = run_sorvo({a, b});
+  const CommandResult r = run_sorvo({a, b});
   EXPECT_EQ(r.out, run_sorvo({a}).out + run_sorvo({b}).out);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
@@ -101,7 +101,7 @@ TEST(Driver, ErrorReportFormatting) {
   TempDir dir;
   for (const Case& c : cases) {
     const std::string chart = dir.write("chart.vrel", c.line + "\n|C |\n");
-    const CliResult r = run_sorvo({chart});
+    const CommandResult r = run_sorvo({chart});
     EXPECT_EQ(r.err, failure_report("Invalid input line: " + c.escaped, "Invalid input line: " + c.line))
         << c.name;
     EXPECT_EQ(r.out, "") << c.name;
@@ -122,7 +122,7 @@ TEST(Driver, ChartErrorsEndTheRun) {
   };
   TempDir dir;
   for (const Case& c : cases) {
-    const CliResult r = run_sorvo({dir.write("chart.vrel", c.chart)});
+    const CommandResult r = run_sorvo({dir.write("chart.vrel", c.chart)});
     EXPECT_EQ(r.err, failure_report(c.message, c.message)) << c.chart;
     EXPECT_EQ(r.out, "") << c.chart;
     EXPECT_EQ(r.status, 2) << c.chart;
@@ -132,7 +132,7 @@ TEST(Driver, ChartErrorsEndTheRun) {
 TEST(Driver, SecondLineIsCutTo255Characters) {
   TempDir dir;
   const std::string chart = dir.write("long.vrel", std::string(400, 'y') + "\n");
-  const CliResult r = run_sorvo({chart});
+  const CommandResult r = run_sorvo({chart});
   const std::size_t second = r.err.find("Fatal error: exception ");
   ASSERT_NE(second, std::string::npos);
   EXPECT_EQ(r.err.size() - second, std::string("Fatal error: exception ").size() + 255 + 1);
@@ -142,7 +142,7 @@ TEST(Driver, BytesAboveAsciiFollowTheLocale) {
   // In the C locale no byte above 127 is printable.
   TempDir dir;
   const std::string chart = dir.write("latin.vrel", "Caf\xe9\n");
-  const CliResult r = run_sorvo({chart});
+  const CommandResult r = run_sorvo({chart});
   EXPECT_EQ(r.err, failure_report("Invalid input line: Caf\\233", "Invalid input line: Caf\xe9"));
 }
 
@@ -170,18 +170,18 @@ TEST(Driver, HostileInputsEndInAReportOrSuccess) {
   };
   TempDir dir;
   for (const Case& c : cases) {
-    const CliResult r = run_sorvo({dir.write("input.vrel", c.content)});
+    const CommandResult r = run_sorvo({dir.write("input.vrel", c.content)});
     EXPECT_EQ(r.err, c.err) << c.name;
     EXPECT_EQ(r.status, c.status) << c.name;
   }
-  const CliResult r = run_sorvo({dir.write("binary.vrel", binary)});
+  const CommandResult r = run_sorvo({dir.write("binary.vrel", binary)});
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(r.err.starts_with("Uncaught exception: Failure(\"")) << r.err;
 }
 
 TEST(Driver, UnreadablePaths) {
   TempDir dir;
-  const CliResult r = run_sorvo({dir.path()});
+  const CommandResult r = run_sorvo({dir.path()});
   const std::string text = dir.path() + ": Is a directory";
   EXPECT_EQ(r.err, report("Sys_error(\"" + text + "\")", "Sys_error(\"" + text + "\")"));
   EXPECT_EQ(r.status, 2);

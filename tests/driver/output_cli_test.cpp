@@ -3,26 +3,26 @@
 
 #include <string>
 
-#include "cli.h"
+#include "support/command.h"
 
 namespace sorvo::testing {
 namespace {
 
 // Runs the program on one chart written to a temporary file.
-CliResult run_chart(const std::string& chart) {
+CommandResult run_chart(const std::string& chart) {
   TempDir dir;
   return run_sorvo({dir.write("chart.vrel", chart)});
 }
 
 void expect_analysis(const std::string& chart, const std::string& text) {
-  const CliResult r = run_chart(chart);
+  const CommandResult r = run_chart(chart);
   EXPECT_EQ(r.out, text);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 }
 
 void expect_error(const std::string& chart, const std::string& error) {
-  const CliResult r = run_chart(chart);
+  const CommandResult r = run_chart(chart);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "Uncaught exception: " + error + "\nFatal error: exception " + error + "\n");
   EXPECT_EQ(r.status, 2);
@@ -225,7 +225,7 @@ TEST(OutputCli, ExampleChartsMatchTheirGoldenOutput) {
   for (const char* name :
        {"corner_turnaround", "late_tram_home", "porch_waltz", "slow_boat_blues"}) {
     const std::string root = SORVO_SOURCE_DIR;
-    const CliResult r = run_sorvo({root + "/examples/" + name + ".vrel"});
+    const CommandResult r = run_sorvo({root + "/examples/" + name + ".vrel"});
     EXPECT_EQ(r.out, read_file(root + "/tests/driver/golden/" + name + ".out")) << name;
     EXPECT_EQ(r.err, "") << name;
     EXPECT_EQ(r.status, 0) << name;

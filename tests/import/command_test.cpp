@@ -2,14 +2,14 @@
 // written and exit statuses.
 #include <gtest/gtest.h>
 
-#include "command.h"
+#include "support/command.h"
 #include "import/unscramble.h"
 
 namespace sorvo::import {
 namespace {
 
 using testing::CommandResult;
-using testing::ScratchDir;
+using testing::TempDir;
 using testing::run_command;
 
 CommandResult run_import(const std::vector<std::string>& args, const std::string& input = "") {
@@ -52,7 +52,7 @@ TEST(ImportCommand, UsageErrors) {
 }
 
 TEST(ImportCommand, WritesEachTuneOfAPlaylistFromStandardInput) {
-  ScratchDir dir;
+  TempDir dir;
   std::string playlist = "<a href=\"irealb://" + song("Blues, The", "{*AT44F7XyQ|Bb7XyQ}") + "===" +
                          song("Waltz", "T34C^7XyQ|D-7 G7|") + "===My List\">My List</a>";
   CommandResult result = run_import({"-o", dir.path() + "/charts", "-"}, playlist);
@@ -70,7 +70,7 @@ TEST(ImportCommand, WritesEachTuneOfAPlaylistFromStandardInput) {
 }
 
 TEST(ImportCommand, ASkippedTuneIsReportedAndTheOthersWritten) {
-  ScratchDir dir;
+  TempDir dir;
   std::string input = dir.write("list.txt", "irealb://Nothing=Me==Swing=C==%20%20%20==0=0===" +
                                                 song("Tune", "T44B#+ |") + "===" + song("Tune", "T44C |") + "===L\n");
   CommandResult result = run_import({"-o", dir.path(), input});
@@ -80,7 +80,7 @@ TEST(ImportCommand, ASkippedTuneIsReportedAndTheOthersWritten) {
 }
 
 TEST(ImportCommand, AnUnreadableInputEndsWithStatusTwoAfterTheOthers) {
-  ScratchDir dir;
+  TempDir dir;
   std::string jazz = dir.write("tune.jazz", "!!!OTL: Tune\n**jazz\n*M4/4\n*C:\n1C\n=\n1D7\n==\n*-\n");
   std::string neither = dir.write("notes.txt", "no chart here\n");
   CommandResult result = run_import({"-o", dir.path(), dir.path() + "/missing.txt", neither, jazz, jazz});
