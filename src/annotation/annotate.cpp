@@ -1,29 +1,27 @@
 #include "annotation/annotate.h"
 
-#include <algorithm>
-#include <array>
+#include <span>
 
+#include "chords/diatonic_chords.h"
 #include "chords/roman_chord.h"
-#include "theory/roman.h"
-#include "theory/utils.h"
+#include "theory/visitor.h"
 
-namespace sorvo::annotate {
+namespace sorvo::annotation {
 namespace {
+
+// The messages of trees that the grouping never builds.
+const char* const kPassingPairOfNonChords = "Passthru contains non-Chord variant";
+const char* const kChainMemberCase = "Extdom may contain only chords, twofives, and passthrus";
+const char* const kEmptyGroup = "Group without members";
 
 // How one chord element, or one passing-chord pair, is annotated in a given
 // position: in full or silently.
-using Annotator = AnnotatedElement (*)(const Note&, const AnalysisElement&, const AnalysisElement*);
-using PassthruAnnotator = AnnotatedElement (*)(const Note&, const AnalysisElement&, const AnalysisElement&, const AnalysisElement*);
-
-const char* const kNoAnnotation = "No annotation for chord";
-const char* const kNotDom = "Not dom chord";
-const char* const kPassthruNonChord = "Passthru contains non-Chord variant";
-const char* const kChainMemberCase = "Extdom may contain only chords, twofives, and passthrus";
-
-const char* const kEmptyGroup = "Group without members";
+using ChordWay = AnnotatedElement (*)(const Note&, const AnalysisElement&, const AnalysisElement*);
+using PassingWay = AnnotatedElement (*)(const Note&, const AnalysisElement&,
+                                        const AnalysisElement&, const AnalysisElement*);
 
 const TimedChord& chord_of(const AnalysisElement& element, const char* message) {
-  if (const auto* chord = element.get_if<AnalysisElement::Chord>()) return chord->c;
+  if (const auto* chord = element.get_if<AnalysisElement::Chord>()) return chord->chord;
   throw Failure(message);
 }
 
@@ -33,32 +31,41 @@ const AnalysisElement& first_member(const std::vector<AnalysisElement>& members)
 }
 
 AnnotatedElement annotated(const TimedChord& chord, Reading reading) {
-  return AnnotatedElement::Chord{AnnotatedChord{chord.t, chord.d, chord.c.original(), std::move(reading.label),
-                                      std::move(reading.arrow)}};
-}
-
-// The degree of a note in the key, spelled as written: in C, Eb is bIII.
-Roman numeral(const Note& key_root, const Note& note) {
-  return Roman::of_interval(note.sub_note(key_root));
+  return AnnotatedElement::Chord{AnnotatedChord{chord.start, chord.duration,
+                                                chord.simplified.original(),
+                                                std::move(reading.label), std::move(reading.arrow)}};
 }
 
 bool is_dominant_seventh(const SimplifiedChord& chord) { return chord.kind() == "7"; }
 
-void require_dominant(const SimplifiedChord& chord) {
-  if (!is_dominant_seventh(chord)) throw Failure(kNotDom);
+std::optional<std::string> roman_label(const Note& key_root, const SimplifiedChord& chord) {
+  if (const auto reading = roman_reading(chord, key_root)) return reading->to_string();
+  return std::nullopt;
 }
 
-bool is_diatonic(const RomanChord& chord) {
-  const std::array lists{&segment::major_diatonic_chords(), &segment::minor_tonic_chords(),
-                         &segment::minor_diatonic_chords()};
-  return std::ranges::any_of(
-      lists, [&](const auto* list) { return std::ranges::find(*list, chord) != list->end(); });
+// A dominant falling a fifth (V7) or a semitone (subV7) to the target, named
+// after the target's degree unless that is the tonic: V7/II, subV7/V, V7.
+std::optional<Reading> resolution(const Note& key_root, const SimplifiedChord& dominant,
+                                  const Rational& target_start, const SimplifiedChord& target) {
+  const auto fall = dominant.root().try_sub_note(target.root());
+  const auto degree = target.root().try_sub_note(key_root);
+  if (!fall || !degree) return std::nullopt;
+  const std::string numeral = Roman::of_interval(*degree).to_string();
+  const auto label = [&](const std::string& function) {
+    return numeral == "I" ? function : function + "/" + numeral;
+  };
+  if (fall->equiv(Interval::perfect_fifth())) return Reading{label("V7"), arrow::Resolve{target_start}};
+  if (fall->equiv(Interval::minor_second())) {
+    return Reading{label("subV7"), arrow::SubResolve{target_start}};
+  }
+  return std::nullopt;
 }
 
 // Annotates members in order, each with the member after it as next; the
-// last one gets last_next and its own annotator.
+// last one gets last_next and its own way.
 std::vector<AnnotatedElement> with_next(const Note& key_root, std::span<const AnalysisElement> members,
-                              const AnalysisElement* last_next, Annotator inner, Annotator last) {
+                                        const AnalysisElement* last_next, ChordWay inner,
+                                        ChordWay last) {
   std::vector<AnnotatedElement> result;
   result.reserve(members.size());
   for (std::size_t i = 0; i < members.size(); ++i) {
@@ -69,251 +76,224 @@ std::vector<AnnotatedElement> with_next(const Note& key_root, std::span<const An
   return result;
 }
 
-AnnotatedElement passthru(const Note& key_root, const AnalysisElement& passing, const AnalysisElement& target, const AnalysisElement* next,
-                Annotator passing_way, Annotator target_way) {
-  chord_of(passing, kPassthruNonChord);
-  chord_of(target, kPassthruNonChord);
-  return AnnotatedElement::PassingChord{passing_way(key_root, passing, &target),
-                          target_way(key_root, target, next)};
+// A chord in full: "?" when it has no reading.
+AnnotatedElement labelled_chord(const Note& key_root, const AnalysisElement& element,
+                                const AnalysisElement* next) {
+  const TimedChord& chord = chord_of(element, "tl_anno_chord handles only Chord variant");
+  return annotated(chord, chord_reading(key_root, chord.simplified, next)
+                              .value_or(Reading{"?", arrow::NoArrow{}}));
 }
 
-// The V of a two-five: a chord, or a dominant reaching its target through a
+// A chord inside a group that the group's label speaks for: no label, but
+// its arrow kept; "?" when it has no reading at all.
+AnnotatedElement silent_chord(const Note& key_root, const AnalysisElement& element,
+                              const AnalysisElement* next) {
+  const TimedChord& chord = chord_of(element, "null_anno_chord handles only Chord variant");
+  if (auto reading = chord_reading(key_root, chord.simplified, next)) {
+    return annotated(chord, {"", std::move(reading->arrow)});
+  }
+  return annotated(chord, {"?", arrow::NoArrow{}});
+}
+
+// The II of a II-V: its diatonic label, or none.
+AnnotatedElement labelled_two(const Note& key_root, const AnalysisElement& element) {
+  const TimedChord& chord = chord_of(element, "tl_anno_two handles only Chord variant");
+  return annotated(chord, {diatonic_label(key_root, chord.simplified).value_or(""), arrow::NoArrow{}});
+}
+
+AnnotatedElement passing_pair(const Note& key_root, const AnalysisElement& passing,
+                              const AnalysisElement& target, const AnalysisElement* next,
+                              ChordWay passing_way, ChordWay target_way) {
+  chord_of(passing, kPassingPairOfNonChords);
+  chord_of(target, kPassingPairOfNonChords);
+  return AnnotatedElement::PassingChord{passing_way(key_root, passing, &target),
+                                        target_way(key_root, target, next)};
+}
+
+AnnotatedElement labelled_passing_pair(const Note& key_root, const AnalysisElement& passing,
+                                       const AnalysisElement& target, const AnalysisElement* next) {
+  return passing_pair(key_root, passing, target, next, labelled_chord, labelled_chord);
+}
+
+AnnotatedElement silent_passing_pair(const Note& key_root, const AnalysisElement& passing,
+                                     const AnalysisElement& target, const AnalysisElement* next) {
+  return passing_pair(key_root, passing, target, next, silent_chord, silent_chord);
+}
+
+// The V of a II-V: a chord, or a dominant reaching its target through a
 // passing chord.
-AnnotatedElement five_of_twofive(const Note& key_root, const AnalysisElement& five, const AnalysisElement* next, Annotator chord_way,
-                       PassthruAnnotator passthru_way) {
+AnnotatedElement five_of_two_five(const Note& key_root, const AnalysisElement& five,
+                                  const AnalysisElement* next, ChordWay chord_way,
+                                  PassingWay passing_way) {
   if (five.get_if<AnalysisElement::Chord>()) return chord_way(key_root, five, next);
   if (const auto* p = five.get_if<AnalysisElement::PassingChord>()) {
-    return passthru_way(key_root, p->passing, p->target, next);
+    return passing_way(key_root, p->passing, p->target, next);
   }
   throw Failure("Twofive contains non-Chord and non-Passthru variant");
 }
 
-// A chain's head chord: its dominant reading in parentheses, arrow kept.
-AnnotatedElement chain_head_chord(const Note& key_root, const TimedChord& head, const AnalysisElement* next) {
-  Reading reading;
-  try {
-    reading = anno_dom(key_root, head.c, next);
-  } catch (const Error&) {
-    throw Failure(kNoAnnotation);
-  }
-  reading.label = "(" + reading.label + ")";
-  return annotated(head, std::move(reading));
+AnnotatedElement labelled_two_five(const Note& key_root, const AnalysisElement::TwoFive& g,
+                                   const AnalysisElement* next) {
+  AnnotatedElement two = labelled_two(key_root, g.two);
+  return AnnotatedElement::TwoFive{
+      std::move(two), five_of_two_five(key_root, g.five, next, labelled_chord, labelled_passing_pair)};
 }
 
-}  // namespace
-
-std::vector<AnnotatedSegment> annotate(const std::vector<segment::Segment>& segments) {
-  std::vector<AnnotatedSegment> result;
-  result.reserve(segments.size());
-  for (const auto& segment : segments) {
-    const Note key_root = Note::of_string(keyroot(segment.key));
-    result.push_back({segment.key, anno(key_root, segment.elements)});
-  }
-  return result;
+// A chain's first chord: its dominant reading in parentheses, arrow kept.
+AnnotatedElement chain_head_chord(const Note& key_root, const TimedChord& head,
+                                  const AnalysisElement* next) {
+  std::optional<Reading> reading = dominant_reading(key_root, head.simplified, next);
+  if (!reading) throw Failure("No annotation for chord");
+  reading->label = "(" + reading->label + ")";
+  return annotated(head, std::move(*reading));
 }
 
-std::string keyroot(std::string_view key) { return segment::key_and_is_minor(key).first; }
-
-std::vector<AnnotatedElement> anno(const Note& key_root, const std::vector<AnalysisElement>& elements) {
-  return with_next(key_root, elements, nullptr, tl_anno, tl_anno);
-}
-
-AnnotatedElement tl_anno(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next) {
+AnnotatedElement chain_head(const Note& key_root, const AnalysisElement& element,
+                            const AnalysisElement* next) {
   return std::visit(
       overloaded{
-          [&](const AnalysisElement::Chord&) { return tl_anno_chord(key_root, element, next); },
-          [&](const AnalysisElement::Turnaround& g) { return tl_anno_turnaround(key_root, g.members, next); },
-          [&](const AnalysisElement::TwoFive& g) { return tl_anno_twofive(key_root, g.two, g.five, next); },
-          [&](const AnalysisElement::DominantChain& g) { return tl_anno_extdom(key_root, g.members, next); },
-          [&](const AnalysisElement::PassingChord& g) {
-            return tl_anno_passthru(key_root, g.passing, g.target, next);
+          [&](const AnalysisElement::Chord& head) { return chain_head_chord(key_root, head.chord, next); },
+          [&](const AnalysisElement::TwoFive& g) { return labelled_two_five(key_root, g, next); },
+          [&](const auto&) -> AnnotatedElement {
+            throw Failure("Head of Extdom must be Chord or Twofive");
           },
       },
       element.node());
 }
 
-AnnotatedElement tl_anno_chord(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next) {
-  const TimedChord& chord = chord_of(element, "tl_anno_chord handles only Chord variant");
-  try {
-    return annotated(chord, anno_chord(key_root, chord.t, chord.c, next));
-  } catch (const Error&) {
-    return annotated(chord, {"?", arrow::NoArrow{}});
-  }
-}
-
-AnnotatedElement tl_anno_two(const Note& key_root, const AnalysisElement& element) {
-  const TimedChord& chord = chord_of(element, "tl_anno_two handles only Chord variant");
-  try {
-    return annotated(chord, {anno_dia(key_root, chord.c), arrow::NoArrow{}});
-  } catch (const Error&) {
-    return annotated(chord, {"", arrow::NoArrow{}});
-  }
-}
-
-AnnotatedElement null_anno_chord(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next) {
-  const TimedChord& chord = chord_of(element, "null_anno_chord handles only Chord variant");
-  try {
-    return annotated(chord, {"", anno_chord(key_root, chord.t, chord.c, next).arrow});
-  } catch (const Error&) {
-    return annotated(chord, {"?", arrow::NoArrow{}});
-  }
-}
-
-AnnotatedElement tl_anno_turnaround(const Note& key_root, const std::vector<AnalysisElement>& members, const AnalysisElement* next) {
-  if (members.empty()) throw Failure(kEmptyGroup);
-  return AnnotatedElement::Turnaround{with_next(key_root, members, next, tl_anno_chord, tl_anno_chord)};
-}
-
-AnnotatedElement tl_anno_extdom(const Note& key_root, const std::vector<AnalysisElement>& members, const AnalysisElement* next) {
-  if (members.size() < 2) throw Failure("Extdom needs at least two members");
-  std::vector<AnnotatedElement> annotated_members{anno_extdom_first(key_root, members[0], &members[1])};
-  for (auto& member : anno_extdom_tl(key_root, next, std::span(members).subspan(1))) {
-    annotated_members.push_back(std::move(member));
-  }
-  return AnnotatedElement::DominantChain{std::move(annotated_members)};
-}
-
-AnnotatedElement tl_anno_twofive(const Note& key_root, const AnalysisElement& two, const AnalysisElement& five, const AnalysisElement* next) {
-  AnnotatedElement annotated_two = tl_anno_two(key_root, two);
-  return AnnotatedElement::TwoFive{std::move(annotated_two),
-                         five_of_twofive(key_root, five, next, tl_anno_chord, tl_anno_passthru)};
-}
-
-AnnotatedElement null_anno_twofive(const Note& key_root, const AnalysisElement& two, const AnalysisElement& five, const AnalysisElement* next) {
-  AnnotatedElement annotated_two = null_anno_chord(key_root, two, nullptr);
-  return AnnotatedElement::TwoFive{
-      std::move(annotated_two),
-      five_of_twofive(key_root, five, next, null_anno_chord, null_anno_passthru)};
-}
-
-AnnotatedElement tl_anno_passthru(const Note& key_root, const AnalysisElement& passing, const AnalysisElement& target,
-                        const AnalysisElement* next) {
-  return passthru(key_root, passing, target, next, tl_anno_chord, tl_anno_chord);
-}
-
-AnnotatedElement null_anno_passthru(const Note& key_root, const AnalysisElement& passing, const AnalysisElement& target,
-                          const AnalysisElement* next) {
-  return passthru(key_root, passing, target, next, null_anno_chord, null_anno_chord);
-}
-
-AnnotatedElement null_anno(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next) {
+// The members between a chain's head and its last member stay silent.
+AnnotatedElement chain_inner(const Note& key_root, const AnalysisElement& element,
+                             const AnalysisElement* next) {
   return std::visit(
       overloaded{
-          [&](const AnalysisElement::Chord&) { return null_anno_chord(key_root, element, next); },
-          [&](const AnalysisElement::TwoFive& g) { return null_anno_twofive(key_root, g.two, g.five, next); },
+          [&](const AnalysisElement::Chord&) { return silent_chord(key_root, element, next); },
+          [&](const AnalysisElement::TwoFive& g) {
+            AnnotatedElement two = silent_chord(key_root, g.two, nullptr);
+            return AnnotatedElement(AnnotatedElement::TwoFive{
+                std::move(two), five_of_two_five(key_root, g.five, next, silent_chord, silent_passing_pair)});
+          },
           [&](const AnalysisElement::PassingChord& g) {
-            return null_anno_passthru(key_root, g.passing, g.target, next);
+            return silent_passing_pair(key_root, g.passing, g.target, next);
           },
           [&](const auto&) -> AnnotatedElement { throw Failure(kChainMemberCase); },
-      },
-      element.node());
-}
-
-AnnotatedElement anno_extdom_first(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next) {
-  return std::visit(
-      overloaded{
-          [&](const AnalysisElement::Chord& head) { return chain_head_chord(key_root, head.c, next); },
-          [&](const AnalysisElement::TwoFive& g) { return tl_anno_twofive(key_root, g.two, g.five, next); },
-          [&](const auto&) -> AnnotatedElement { throw Failure("Head of Extdom must be Chord or Twofive"); },
       },
       element.node());
 }
 
 // The last member resolves out of the chain, so its dominant is labelled in
 // full; the chords leading to it stay silent.
-AnnotatedElement anno_extdom_last(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next) {
+AnnotatedElement chain_last(const Note& key_root, const AnalysisElement& element,
+                            const AnalysisElement* next) {
   return std::visit(
       overloaded{
-          [&](const AnalysisElement::Chord&) { return tl_anno_chord(key_root, element, next); },
+          [&](const AnalysisElement::Chord&) { return labelled_chord(key_root, element, next); },
           [&](const AnalysisElement::TwoFive& g) {
-            AnnotatedElement annotated_two = null_anno_chord(key_root, g.two, nullptr);
+            AnnotatedElement two = silent_chord(key_root, g.two, nullptr);
             return AnnotatedElement(AnnotatedElement::TwoFive{
-                std::move(annotated_two),
-                five_of_twofive(key_root, g.five, next, tl_anno_chord, tl_anno_passthru)});
+                std::move(two),
+                five_of_two_five(key_root, g.five, next, labelled_chord, labelled_passing_pair)});
           },
           [&](const AnalysisElement::PassingChord& g) {
-            return passthru(key_root, g.passing, g.target, next, null_anno_chord, tl_anno_chord);
+            return passing_pair(key_root, g.passing, g.target, next, silent_chord, labelled_chord);
           },
           [&](const auto&) -> AnnotatedElement { throw Failure(kChainMemberCase); },
       },
       element.node());
 }
 
-std::vector<AnnotatedElement> anno_extdom_tl(const Note& key_root, const AnalysisElement* next,
-                                   std::span<const AnalysisElement> members) {
-  return with_next(key_root, members, next, null_anno, anno_extdom_last);
+AnnotatedElement labelled_chain(const Note& key_root, const std::vector<AnalysisElement>& members,
+                                const AnalysisElement* next) {
+  if (members.size() < 2) throw Failure("Extdom needs at least two members");
+  std::vector<AnnotatedElement> annotated_members{chain_head(key_root, members[0], &members[1])};
+  for (auto& member :
+       with_next(key_root, std::span(members).subspan(1), next, chain_inner, chain_last)) {
+    annotated_members.push_back(std::move(member));
+  }
+  return AnnotatedElement::DominantChain{std::move(annotated_members)};
 }
 
-Reading anno_chord(const Note& key_root, const Rational& /*t*/, const SimplifiedChord& chord,
-                   const AnalysisElement* next) {
-  if (!is_dominant_seventh(chord)) return {anno_non_dom(key_root, chord), arrow::NoArrow{}};
-  try {
-    return anno_dom(key_root, chord, next);
-  } catch (const Error&) {
+AnnotatedElement labelled_element(const Note& key_root, const AnalysisElement& element,
+                                  const AnalysisElement* next) {
+  return std::visit(
+      overloaded{
+          [&](const AnalysisElement::Chord&) { return labelled_chord(key_root, element, next); },
+          [&](const AnalysisElement::Turnaround& g) -> AnnotatedElement {
+            first_member(g.members);
+            return AnnotatedElement::Turnaround{
+                with_next(key_root, g.members, next, labelled_chord, labelled_chord)};
+          },
+          [&](const AnalysisElement::TwoFive& g) { return labelled_two_five(key_root, g, next); },
+          [&](const AnalysisElement::DominantChain& g) { return labelled_chain(key_root, g.members, next); },
+          [&](const AnalysisElement::PassingChord& g) {
+            return labelled_passing_pair(key_root, g.passing, g.target, next);
+          },
+      },
+      element.node());
+}
+
+}  // namespace
+
+std::vector<AnnotatedRegion> annotate(const std::vector<KeyRegion>& regions) {
+  std::vector<AnnotatedRegion> result;
+  result.reserve(regions.size());
+  for (const KeyRegion& region : regions) {
+    result.push_back({region.key, with_next(region.key.tonic, region.elements, nullptr,
+                                            labelled_element, labelled_element)});
   }
+  return result;
+}
+
+std::optional<Reading> chord_reading(const Note& key_root, const SimplifiedChord& chord,
+                                     const AnalysisElement* next) {
+  const std::optional<std::string> roman = roman_label(key_root, chord);
+  if (!is_dominant_seventh(chord)) {
+    if (!roman) return std::nullopt;
+    return Reading{*roman, arrow::NoArrow{}};
+  }
+  if (auto reading = dominant_reading(key_root, chord, next)) return reading;
   // A dominant that does not resolve to what follows it.
-  try {
-    return {"(" + anno_dr_dom(key_root, chord) + ")", arrow::NoArrow{}};
-  } catch (const Error&) {
-    throw Failure(kNoAnnotation);
-  }
+  if (!roman) return std::nullopt;
+  return Reading{"(" + *roman + ")", arrow::NoArrow{}};
 }
 
-Reading anno_dom(const Note& key_root, const SimplifiedChord& chord, const AnalysisElement* next) {
-  require_dominant(chord);
-  if (next == nullptr) return {anno_non_dom(key_root, chord), arrow::NoArrow{}};
+std::optional<Reading> dominant_reading(const Note& key_root, const SimplifiedChord& chord,
+                                        const AnalysisElement* next) {
+  if (!is_dominant_seventh(chord)) return std::nullopt;
+  if (next == nullptr) {
+    if (auto roman = roman_label(key_root, chord)) return Reading{*roman, arrow::NoArrow{}};
+    return std::nullopt;
+  }
   return std::visit(
       overloaded{
           [&](const AnalysisElement::Chord& target) {
-            return dom_annotation(key_root, chord, target.c.t, target.c.c);
+            return resolution(key_root, chord, target.chord.start, target.chord.simplified);
           },
           [&](const AnalysisElement::Turnaround& g) {
-            return anno_dom(key_root, chord, &first_member(g.members));
+            return dominant_reading(key_root, chord, &first_member(g.members));
           },
-          [&](const AnalysisElement::DominantChain& g) { return anno_dom(key_root, chord, &first_member(g.members)); },
+          [&](const AnalysisElement::DominantChain& g) {
+            return dominant_reading(key_root, chord, &first_member(g.members));
+          },
           [&](const AnalysisElement::TwoFive& g) {
-            try {
-              return anno_dom(key_root, chord, &g.two);
-            } catch (const Error&) {
-              return anno_dom(key_root, chord, &g.five);
-            }
+            if (auto reading = dominant_reading(key_root, chord, &g.two)) return reading;
+            return dominant_reading(key_root, chord, &g.five);
           },
-          [&](const AnalysisElement::PassingChord& g) {
+          [&](const AnalysisElement::PassingChord& g) -> std::optional<Reading> {
             const char* const message = "Main of Passthru can only be Chord variant";
             const TimedChord& passing = chord_of(g.passing, message);
             const TimedChord& target = chord_of(g.target, message);
-            return Reading{dom_annotation(key_root, chord, target.t, target.c).label,
-                           arrow::PassResolve{passing.t, target.t}};
+            auto reading = resolution(key_root, chord, target.start, target.simplified);
+            if (!reading) return std::nullopt;
+            return Reading{reading->label, arrow::PassResolve{passing.start, target.start}};
           },
       },
       next->node());
 }
 
-Reading dom_annotation(const Note& key_root, const SimplifiedChord& dominant,
-                       const Rational& target_t, const SimplifiedChord& target) {
-  const Interval fall = dominant.root().sub_note(target.root());
-  const auto label = [&](const std::string& function) {
-    const std::string degree = numeral(key_root, target.root()).to_string();
-    return degree == "I" ? function : function + "/" + degree;
-  };
-  if (fall.equiv(structana::fifth_interval())) return {label("V7"), arrow::Resolve{target_t}};
-  if (fall.equiv(structana::b2_interval())) return {label("subV7"), arrow::SubResolve{target_t}};
-  throw Failure("Doesn't resolve");
+std::optional<std::string> diatonic_label(const Note& key_root, const SimplifiedChord& chord) {
+  const std::optional<RomanChord> reading = roman_reading(chord, key_root);
+  if (!reading || !is_diatonic(*reading)) return std::nullopt;
+  return reading->to_string();
 }
 
-std::string anno_non_dom(const Note& key_root, const SimplifiedChord& chord) {
-  return structana::romanize(chord, key_root).to_string();
-}
-
-std::string anno_dia(const Note& key_root, const SimplifiedChord& chord) {
-  const RomanChord roman = structana::romanize(chord, key_root);
-  if (!is_diatonic(roman)) throw Failure("Chord isn't diatonic");
-  return roman.to_string();
-}
-
-std::string anno_dr_dom(const Note& key_root, const SimplifiedChord& chord) {
-  require_dominant(chord);
-  return anno_non_dom(key_root, chord);
-}
-
-}  // namespace sorvo::annotate
+}  // namespace sorvo::annotation

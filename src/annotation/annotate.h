@@ -2,15 +2,14 @@
 // every dominant that resolves an arrow to the chord it resolves to.
 #pragma once
 
-#include <span>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "chords/chord.h"
-#include "keys/segment.h"
-#include "structure/structana.h"
+#include "keys/key_region.h"
+#include "structure/element.h"
 #include "theory/rational.h"
 
 namespace sorvo {
@@ -38,8 +37,8 @@ struct PassResolve {  // resolving through a passing chord
 using Arrow = std::variant<arrow::NoArrow, arrow::Resolve, arrow::SubResolve, arrow::PassResolve>;
 
 struct AnnotatedChord {
-  Rational t;
-  Rational d;
+  Rational start;
+  Rational duration;
   Chord chord;  // the symbol as parsed from the chart, bass included
   std::string label;
   Arrow arrow;
@@ -47,17 +46,17 @@ struct AnnotatedChord {
 
 using AnnotatedElement = Element<AnnotatedChord>;
 
-struct AnnotatedSegment {
-  std::string key;
+struct AnnotatedRegion {
+  Key key;
   std::vector<AnnotatedElement> elements;
 };
 
-namespace annotate {
+namespace annotation {
 
-std::vector<AnnotatedSegment> annotate(const std::vector<segment::Segment>& segments);
-
-// The key name without its minor "m": only the root decides the labels.
-std::string keyroot(std::string_view key);
+// Labels every chord of every region in the region's key; nothing looks
+// across a region's end. Throws Failure "No annotation for chord" for a chain
+// of dominants whose first chord has no dominant reading.
+std::vector<AnnotatedRegion> annotate(const std::vector<KeyRegion>& regions);
 
 // The label and the arrow of one chord.
 struct Reading {
@@ -67,51 +66,19 @@ struct Reading {
 
 // "next" is the element that follows, or nullptr when there is none.
 
-// Every element of one segment, each with the one after it as next.
-std::vector<AnnotatedElement> anno(const Note& key_root, const std::vector<AnalysisElement>& elements);
-AnnotatedElement tl_anno(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next);
+// The reading of any chord: its roman chord ("IIm7"), or for a dominant
+// seventh its resolution towards next ("V7/II" with an arrow), else its
+// roman chord in parentheses ("(II7)"). None when the chord has no roman
+// reading in the key.
+std::optional<Reading> chord_reading(const Note& key_root, const SimplifiedChord& chord,
+                                     const AnalysisElement* next);
+// The reading of a dominant seventh resolving to next (its plain roman chord
+// at the end of a region). None for another kind, or when it does not
+// resolve a fifth or a semitone down to next's first chord.
+std::optional<Reading> dominant_reading(const Note& key_root, const SimplifiedChord& chord,
+                                        const AnalysisElement* next);
+// The roman chord of a chord that belongs to the key's scale, else none.
+std::optional<std::string> diatonic_label(const Note& key_root, const SimplifiedChord& chord);
 
-// A Chord element in full ("?" when it has no reading), as the II of a
-// two-five (diatonic label or ""), or silent ("" but its arrow kept).
-AnnotatedElement tl_anno_chord(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next);
-AnnotatedElement tl_anno_two(const Note& key_root, const AnalysisElement& element);
-AnnotatedElement null_anno_chord(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next);
-
-AnnotatedElement tl_anno_turnaround(const Note& key_root, const std::vector<AnalysisElement>& members, const AnalysisElement* next);
-AnnotatedElement tl_anno_extdom(const Note& key_root, const std::vector<AnalysisElement>& members, const AnalysisElement* next);
-AnnotatedElement tl_anno_twofive(const Note& key_root, const AnalysisElement& two, const AnalysisElement& five, const AnalysisElement* next);
-AnnotatedElement null_anno_twofive(const Note& key_root, const AnalysisElement& two, const AnalysisElement& five, const AnalysisElement* next);
-AnnotatedElement tl_anno_passthru(const Note& key_root, const AnalysisElement& passing, const AnalysisElement& target,
-                        const AnalysisElement* next);
-AnnotatedElement null_anno_passthru(const Note& key_root, const AnalysisElement& passing, const AnalysisElement& target,
-                          const AnalysisElement* next);
-
-// The members of a dominant chain: its head in parentheses (throws Failure
-// "No annotation for chord" when the head has no dominant reading), the
-// inner members silent, the last one as at top level.
-AnnotatedElement null_anno(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next);
-AnnotatedElement anno_extdom_first(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next);
-AnnotatedElement anno_extdom_last(const Note& key_root, const AnalysisElement& element, const AnalysisElement* next);
-// The members after the head; next is the chain's next.
-std::vector<AnnotatedElement> anno_extdom_tl(const Note& key_root, const AnalysisElement* next,
-                                   std::span<const AnalysisElement> members);
-
-// The reading of any chord; throws Failure "No annotation for chord" for a
-// dominant seventh with neither a resolution nor a roman label. The start
-// time is not used.
-Reading anno_chord(const Note& key_root, const Rational& t, const SimplifiedChord& chord,
-                   const AnalysisElement* next);
-// The reading of a dominant seventh towards next. Throws Failure
-// "Not dom chord" or "Doesn't resolve".
-Reading anno_dom(const Note& key_root, const SimplifiedChord& chord, const AnalysisElement* next);
-Reading dom_annotation(const Note& key_root, const SimplifiedChord& dominant,
-                       const Rational& target_t, const SimplifiedChord& target);
-
-// Roman label ("IIm7"); diatonic label, throwing Failure "Chord isn't
-// diatonic"; bare dominant label ("II7"), throwing Failure "Not dom chord".
-std::string anno_non_dom(const Note& key_root, const SimplifiedChord& chord);
-std::string anno_dia(const Note& key_root, const SimplifiedChord& chord);
-std::string anno_dr_dom(const Note& key_root, const SimplifiedChord& chord);
-
-}  // namespace annotate
+}  // namespace annotation
 }  // namespace sorvo

@@ -18,11 +18,16 @@ RomanChord RomanChord::of_string(std::string_view text) {
 }
 
 // The stored kind is the table's own view, never the caller's text.
-RomanChord RomanChord::of_root_kind(Roman root, std::string_view kind) {
+std::optional<RomanChord> RomanChord::match_root_kind(Roman root, std::string_view kind) {
   const auto& names = chord_kind::kind_names;
   auto name = std::ranges::find(names, kind);
-  if (name == names.end()) throw Failure("Invalid kind: " + std::string(kind));
+  if (name == names.end()) return std::nullopt;
   return RomanChord(root, *name);
+}
+
+RomanChord RomanChord::of_root_kind(Roman root, std::string_view kind) {
+  if (auto chord = match_root_kind(root, kind)) return *chord;
+  throw Failure("Invalid kind: " + std::string(kind));
 }
 
 std::string RomanChord::to_string() const { return root_.to_string() + std::string(kind_); }
@@ -30,6 +35,19 @@ std::string RomanChord::to_string() const { return root_.to_string() + std::stri
 int RomanChord::compare(const RomanChord& a, const RomanChord& b) {
   if (a.root_ != b.root_) return utils::sign(a.root_ <=> b.root_);
   return utils::sign(a.kind_ <=> b.kind_);
+}
+
+std::vector<RomanChord> roman_chords(std::initializer_list<std::string_view> texts) {
+  std::vector<RomanChord> chords;
+  chords.reserve(texts.size());
+  for (std::string_view text : texts) chords.push_back(RomanChord::of_string(text));
+  return chords;
+}
+
+std::optional<RomanChord> roman_reading(const SimplifiedChord& chord, Note tonic) {
+  const std::optional<Interval> above = chord.root().try_sub_note(tonic);
+  if (!above) return std::nullopt;
+  return RomanChord::match_root_kind(Roman::of_interval(*above), chord.kind());
 }
 
 }  // namespace sorvo

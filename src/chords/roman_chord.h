@@ -5,6 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+#include "chords/simplified_chord.h"
+#include "theory/note.h"
 #include "theory/roman.h"
 
 namespace sorvo {
@@ -15,6 +21,8 @@ class RomanChord {
   static RomanChord of_string(std::string_view text);
   // Throws Failure "Invalid kind: " + kind unless kind is one of the eight.
   static RomanChord of_root_kind(Roman root, std::string_view kind);
+  // The same, giving nothing for a kind that is not one of the eight.
+  static std::optional<RomanChord> match_root_kind(Roman root, std::string_view kind);
 
   const Roman& root() const { return root_; }
   std::string_view kind() const { return kind_; }
@@ -31,5 +39,13 @@ class RomanChord {
   Roman root_;
   std::string_view kind_;  // always one of the static kind names
 };
+
+// A list of roman chords written as text, for the constant tables.
+std::vector<RomanChord> roman_chords(std::initializer_list<std::string_view> texts);
+
+// The roman chord of a chord in the key with the given tonic: the degree of
+// its root as written (in C, Eb is bIII and D# is #II) with its kind. None
+// when the root cannot be spelled as a degree of the key or the kind is "??".
+std::optional<RomanChord> roman_reading(const SimplifiedChord& chord, Note tonic);
 
 }  // namespace sorvo

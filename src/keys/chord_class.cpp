@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace sorvo::segment {
+namespace sorvo::keys {
 
 double cost(ChordClass chord_class) {
   constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -19,4 +19,4 @@ double cost(ChordClass chord_class) {
   return infinity;
 }
 
-}  // namespace sorvo::segment
+}  // namespace sorvo::keys

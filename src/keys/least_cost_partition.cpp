@@ -6,7 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
-namespace sorvo::segment {
+namespace sorvo::keys {
 
 namespace {
 
@@ -166,7 +166,7 @@ struct LastRegion {
 
 }  // namespace
 
-std::vector<KeyRegion> least_cost_partition(std::span<const CandidateKey> candidates) {
+std::vector<DivisionRegion> least_cost_partition(std::span<const CandidateKey> candidates) {
   const std::size_t n = candidates.empty() ? 0 : candidates.front().classes.size();
   if (std::ranges::any_of(candidates, [n](const CandidateKey& k) { return k.classes.size() != n; })) {
     throw std::invalid_argument("least_cost_partition: class arrays of different lengths");
@@ -206,7 +206,7 @@ std::vector<KeyRegion> least_cost_partition(std::span<const CandidateKey> candid
     last_regions.push_back(best);
   }
 
-  std::vector<KeyRegion> regions;
+  std::vector<DivisionRegion> regions;
   for (std::size_t end = n; end > 0;) {
     const LastRegion& last = last_regions[end - 1];
     regions.push_back({last.start, last.candidate, totals[end - 1]});
@@ -216,4 +216,4 @@ std::vector<KeyRegion> least_cost_partition(std::span<const CandidateKey> candid
   return regions;
 }
 
-}  // namespace sorvo::segment
+}  // namespace sorvo::keys

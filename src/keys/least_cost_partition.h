@@ -28,7 +28,7 @@
 
 #include "keys/chord_class.h"
 
-namespace sorvo::segment {
+namespace sorvo::keys {
 
 // Only a major key applies the borrowed-chord rule.
 enum class Mode { Major, Minor };
@@ -40,7 +40,7 @@ struct CandidateKey {
 };
 
 // One region of the least-cost division.
-struct KeyRegion {
+struct DivisionRegion {
   std::size_t first;  // index of the region's first element
   // Index of the region's key among the candidates; empty for a lone element
   // that no candidate admits, whose key the caller derives from the element.
@@ -54,6 +54,6 @@ struct KeyRegion {
 // the next one begins, the last at the end of the chart. The candidates come
 // in tie order and their class arrays all have the chart's length (throws
 // std::invalid_argument otherwise); no candidates means no elements.
-std::vector<KeyRegion> least_cost_partition(std::span<const CandidateKey> candidates);
+std::vector<DivisionRegion> least_cost_partition(std::span<const CandidateKey> candidates);
 
-}  // namespace sorvo::segment
+}  // namespace sorvo::keys

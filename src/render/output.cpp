@@ -7,8 +7,8 @@
 #include <string>
 #include <variant>
 
-#include "structure/structana.h"
 #include "theory/utils.h"
+#include "theory/visitor.h"
 
 namespace sorvo::output {
 namespace {
@@ -55,40 +55,31 @@ Bracket twofive_bracket(const AnnotatedElement::TwoFive& group) {
     throw Failure("Twofive contains non-Chord and non-Passthru variant");
   }
   const BracketKind kind =
-      is_dom_twofive(two->c.chord, five->c.chord) ? BracketKind::Dom : BracketKind::Sub;
-  return Bracket{kind, two->c.t, five->c.t};
+      is_dom_twofive(two->chord.chord, five->chord.chord) ? BracketKind::Dom : BracketKind::Sub;
+  return Bracket{kind, two->chord.start, five->chord.start};
 }
 
 }  // namespace
 
 // ---- The time grid -------------------------------------------------------
 
-Rational start_time(const AnnotatedElement& element) {
-  return std::visit(overloaded{
-                        [](const AnnotatedElement::Chord& c) { return c.c.t; },
-                        [](const AnnotatedElement::Turnaround& g) { return start_time_ael(g.members); },
-                        [](const AnnotatedElement::TwoFive& g) { return start_time(g.two); },
-                        [](const AnnotatedElement::DominantChain& g) { return start_time_ael(g.members); },
-                        [](const AnnotatedElement::PassingChord& g) { return start_time(g.passing); },
-                    },
-                    element.node());
-}
+Rational start_time(const AnnotatedElement& element) { return first_chord(element).start; }
 
 Rational start_time_ael(const std::vector<AnnotatedElement>& elements) {
   if (elements.empty()) throw Not_found();
   return start_time(elements.front());
 }
 
-std::vector<KeyCenter> key_centers(const std::vector<AnnotatedSegment>& regions) {
+std::vector<KeyCenter> key_centers(const std::vector<AnnotatedRegion>& regions) {
   std::vector<KeyCenter> centers;
-  for (const AnnotatedSegment& region : regions) {
-    centers.push_back(KeyCenter{region.key, start_time_ael(region.elements)});
+  for (const AnnotatedRegion& region : regions) {
+    centers.push_back(KeyCenter{region.key.name(), start_time_ael(region.elements)});
   }
   return centers;
 }
 
 bool is_dom_twofive(const Chord& two, const Chord& five) {
-  return two.root().sub_note(five.root()).equiv(structana::fifth_interval());
+  return two.root().sub_note(five.root()).equiv(Interval::perfect_fifth());
 }
 
 std::vector<Bracket> twofive(const AnnotatedElement& element) {
@@ -108,37 +99,26 @@ std::vector<Bracket> twofive_ael(const std::vector<AnnotatedElement>& elements) 
   return concat_map<Bracket>(elements, twofive);
 }
 
-std::vector<Bracket> twofives(const std::vector<AnnotatedSegment>& regions) {
+std::vector<Bracket> twofives(const std::vector<AnnotatedRegion>& regions) {
   return concat_map<Bracket>(regions,
-                             [](const AnnotatedSegment& r) { return twofive_ael(r.elements); });
+                             [](const AnnotatedRegion& r) { return twofive_ael(r.elements); });
 }
 
 std::vector<Slot> serialize(const AnnotatedElement& element) {
-  using Slots = std::vector<Slot>;
-  return std::visit(
-      overloaded{
-          [](const AnnotatedElement::Chord& c) {
-            return Slots{Slot{c.c.t, c.c.d, c.c.chord.to_string(), c.c.label, c.c.arrow}};
-          },
-          [](const AnnotatedElement::Turnaround& g) { return serialize_ael(g.members); },
-          [](const AnnotatedElement::TwoFive& g) {
-            return serialize_ael({g.two, g.five});
-          },
-          [](const AnnotatedElement::DominantChain& g) { return serialize_ael(g.members); },
-          [](const AnnotatedElement::PassingChord& g) {
-            return serialize_ael({g.passing, g.target});
-          },
-      },
-      element.node());
+  std::vector<Slot> slots;
+  for_each_chord(element, [&](const AnnotatedChord& c) {
+    slots.push_back(Slot{c.start, c.duration, c.chord.to_string(), c.label, c.arrow});
+  });
+  return slots;
 }
 
 std::vector<Slot> serialize_ael(const std::vector<AnnotatedElement>& elements) {
   return concat_map<Slot>(elements, serialize);
 }
 
-std::vector<Slot> serialize_part(const std::vector<AnnotatedSegment>& regions) {
+std::vector<Slot> serialize_part(const std::vector<AnnotatedRegion>& regions) {
   return concat_map<Slot>(regions,
-                          [](const AnnotatedSegment& r) { return serialize_ael(r.elements); });
+                          [](const AnnotatedRegion& r) { return serialize_ael(r.elements); });
 }
 
 std::vector<Slot> bar_partition(const std::vector<Slot>& slots) {
@@ -206,7 +186,7 @@ std::optional<int> slot_at(const TimestampMap& map, Rational t) {
 
 // ---- The layout rows -----------------------------------------------------
 
-Layout dvi_output(const std::vector<AnnotatedSegment>& regions) {
+Layout dvi_output(const std::vector<AnnotatedRegion>& regions) {
   const std::vector<Slot> grid = beat_equalize(bar_partition(serialize_part(regions)));
   // With no slot there is no last column to carry the closing bar line.
   if (grid.empty()) throw Failure("Chart is shorter than one 4-beat bar");

@@ -53,7 +53,7 @@ using TimestampMap = std::map<Rational, int>;
 // start_time_ael throws Not_found for an empty list.
 Rational start_time(const AnnotatedElement& element);
 Rational start_time_ael(const std::vector<AnnotatedElement>& elements);
-std::vector<KeyCenter> key_centers(const std::vector<AnnotatedSegment>& regions);
+std::vector<KeyCenter> key_centers(const std::vector<AnnotatedRegion>& regions);
 
 bool is_dom_twofive(const Chord& two, const Chord& five);
 // The II-V brackets, in time order. A TwoFive of any other shape than
@@ -61,12 +61,12 @@ bool is_dom_twofive(const Chord& two, const Chord& five);
 // "TwoFive contains non-Chord and non-PassingChord variant".
 std::vector<Bracket> twofive(const AnnotatedElement& element);
 std::vector<Bracket> twofive_ael(const std::vector<AnnotatedElement>& elements);
-std::vector<Bracket> twofives(const std::vector<AnnotatedSegment>& regions);
+std::vector<Bracket> twofives(const std::vector<AnnotatedRegion>& regions);
 
 // One slot per chord, in time order.
 std::vector<Slot> serialize(const AnnotatedElement& element);
 std::vector<Slot> serialize_ael(const std::vector<AnnotatedElement>& elements);
-std::vector<Slot> serialize_part(const std::vector<AnnotatedSegment>& regions);
+std::vector<Slot> serialize_part(const std::vector<AnnotatedRegion>& regions);
 
 // Cuts every slot that crosses a multiple of 4 beats at the bar line.
 std::vector<Slot> bar_partition(const std::vector<Slot>& slots);
@@ -125,7 +125,7 @@ struct Layout {
 // The layout of one chart. Throws Failure "Chart is shorter than one 4-beat
 // bar" when the grid has no slot. A key start, an arrow or a bracket that
 // points into the dropped unfinished last bar is left out.
-Layout dvi_output(const std::vector<AnnotatedSegment>& regions);
+Layout dvi_output(const std::vector<AnnotatedRegion>& regions);
 
 std::vector<ChordText> gen_chords(const std::vector<Slot>& grid);
 std::vector<bool> gen_barlines(const std::vector<Slot>& grid);

@@ -25,6 +25,11 @@ class Interval {
   bool equiv(Interval other) const { return semi() == other.semi(); }
   std::size_t hash() const;
 
+  // The two steps by which chords resolve: down a fifth, or down a semitone
+  // (a tritone substitute). Compared with equiv, so b2 also matches #1.
+  static Interval minor_second() { return Interval(1, -1); }
+  static Interval perfect_fifth() { return Interval(4, 0); }
+
   // Ordered by degree, then alteration: bb3 < b3 < 3 < #3 < bb4.
   friend bool operator==(Interval, Interval) = default;
   friend std::strong_ordering operator<=>(Interval, Interval) = default;

@@ -55,17 +55,29 @@ Note Note::add_interval(Interval interval) const {
   throw Failure(to_string() + " + " + interval.to_string() + " results in invalid note");
 }
 
-Note Note::sub_interval(Interval interval) const {
+std::optional<Note> Note::try_sub_interval(Interval interval) const {
   int n = utils::mod(n_ - interval.i(), 7);
   int natural = utils::mod(semitones[n_] - semitones[n], 12);
   if (auto alt = alteration_between(alt_ + natural, interval.semi())) return Note(n, *alt);
+  return std::nullopt;
+}
+
+Note Note::sub_interval(Interval interval) const {
+  if (auto note = try_sub_interval(interval)) return *note;
   throw Failure(to_string() + " - " + interval.to_string() + " results in invalid note");
 }
 
-Interval Note::sub_note(Note b) const {
+std::optional<Interval> Note::try_sub_note(Note b) const {
   int degree = utils::mod(n_ - b.n_, 7);
   int distance = utils::mod(semitones[n_] + alt_ - (semitones[b.n_] + b.alt_), 12);
-  if (auto alt = alteration_between(distance, semitones[degree])) return Interval::of_i_alt(degree, *alt);
+  if (auto alt = alteration_between(distance, semitones[degree])) {
+    return Interval::of_i_alt(degree, *alt);
+  }
+  return std::nullopt;
+}
+
+Interval Note::sub_note(Note b) const {
+  if (auto interval = try_sub_note(b)) return *interval;
   throw Failure(to_string() + " - " + b.to_string() + " results in invalid interval");
 }
 

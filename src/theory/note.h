@@ -33,11 +33,15 @@ class Note {
   // "<note> + <interval> results in invalid note".
   Note add_interval(Interval interval) const;
   // The note the interval lies below this one. Throws Failure
-  // "<note> - <interval> results in invalid note".
+  // "<note> - <interval> results in invalid note"; the try_ form gives
+  // nothing instead, for a note that would need more than two accidentals.
   Note sub_interval(Interval interval) const;
+  std::optional<Note> try_sub_interval(Interval interval) const;
   // The simple interval from b up to this note (this - b). Throws Failure
-  // "<this> - <b> results in invalid interval".
+  // "<this> - <b> results in invalid interval"; the try_ form gives nothing
+  // instead, for an interval that would need more than two accidentals.
   Interval sub_note(Note b) const;
+  std::optional<Interval> try_sub_note(Note b) const;
 
   // Ordered by letter, then alteration: Cbb < Cb < C < ... < B##.
   friend bool operator==(Note, Note) = default;

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../theory/failure_message.h"
-#include "theory/utils.h"
+#include "support/failure_message.h"
+#include "structure/grouping.h"
+#include "theory/visitor.h"
 
 namespace sorvo {
 namespace {
@@ -60,24 +61,7 @@ std::string shape(const Element<L>& element) {
 
 // The annotated chords in time order.
 void collect(const AnnotatedElement& element, std::vector<AnnotatedChord>& out) {
-  std::visit(overloaded{
-                 [&](const AnnotatedElement::Chord& c) { out.push_back(c.c); },
-                 [&](const AnnotatedElement::Turnaround& g) {
-                   for (const auto& m : g.members) collect(m, out);
-                 },
-                 [&](const AnnotatedElement::TwoFive& g) {
-                   collect(g.two, out);
-                   collect(g.five, out);
-                 },
-                 [&](const AnnotatedElement::DominantChain& g) {
-                   for (const auto& m : g.members) collect(m, out);
-                 },
-                 [&](const AnnotatedElement::PassingChord& g) {
-                   collect(g.passing, out);
-                   collect(g.target, out);
-                 },
-             },
-             element.node());
+  for_each_chord(element, [&](const AnnotatedChord& chord) { out.push_back(chord); });
 }
 
 // Each chord as its label followed by its arrow: "V7 Resolve 8".
@@ -89,16 +73,28 @@ std::vector<std::string> readings(const std::vector<AnnotatedElement>& elements)
   return out;
 }
 
+// A key written as its name: "C", "Ebm".
+Key key_named(const std::string& name) {
+  const bool minor = name.ends_with('m');
+  return Key{Note::of_string(minor ? name.substr(0, name.size() - 1) : name), minor};
+}
+
+std::vector<AnnotatedRegion> annotate(const std::vector<std::pair<std::string, std::vector<AnalysisElement>>>& regions) {
+  std::vector<KeyRegion> keyed;
+  for (const auto& [key, elements] : regions) keyed.push_back({key_named(key), elements});
+  return annotation::annotate(keyed);
+}
+
 std::vector<AnnotatedElement> annotate_one(const std::string& key, const std::vector<AnalysisElement>& elements) {
-  const auto result = annotate::annotate({segment::Segment{key, elements}});
+  const auto result = annotate({{key, elements}});
   EXPECT_EQ(result.size(), 1u);
-  EXPECT_EQ(result.at(0).key, key);
+  EXPECT_EQ(result.at(0).key.name(), key);
   return result.at(0).elements;
 }
 
 // Plain Chord elements, not grouped, for building groups by hand.
 std::vector<AnalysisElement> chords(const std::vector<ChordBeats>& pairs) {
-  return structana::mergesame(structana::makeseq(pairs));
+  return structure::merge_repeated_chords(structure::timed_chords(pairs));
 }
 
 AnalysisElement twofive(const AnalysisElement& two, const AnalysisElement& five) { return AnalysisElement::TwoFive{two, five}; }
@@ -117,7 +113,7 @@ class WorkedExample : public ::testing::TestWithParam<Passage> {};
 
 TEST_P(WorkedExample, LabelsAndArrowsInC) {
   const Passage& p = GetParam();
-  const std::vector<AnalysisElement> elements = structana::structana(p.chords);
+  const std::vector<AnalysisElement> elements = structure::group_progressions(p.chords);
   ASSERT_EQ(shapes(elements, ", "), p.shape);
   const std::vector<AnnotatedElement> annotated = annotate_one("C", elements);
   EXPECT_EQ(shapes(annotated, ", "), p.shape);
@@ -176,16 +172,16 @@ TEST_P(EdgeCase, LabelsAndArrows) {
 const std::vector<Case>& edge_cases() {
   static const std::vector<Case> cases{
       {"LoneDominantHasNoArrow", "C",
-       [] { return structana::structana({{"G7", 4}}); },
+       [] { return structure::group_progressions({{"G7", 4}}); },
        {"V7"}},
       {"TargetQualityIgnored", "C",
-       [] { return structana::structana({{"G7", 4}, {"Cm", 4}}); },
+       [] { return structure::group_progressions({{"G7", 4}, {"Cm", 4}}); },
        {"V7 Resolve 4", "Im"}},
       {"SecondaryDominantNamesTargetDegree", "F",
-       [] { return structana::structana({{"G7", 4}, {"C", 4}}); },
+       [] { return structure::group_progressions({{"G7", 4}, {"C", 4}}); },
        {"V7/V Resolve 4", "VMaj"}},
       {"TritoneSubstituteOfTonic", "C",
-       [] { return structana::structana({{"Db7", 4}, {"C", 4}}); },
+       [] { return structure::group_progressions({{"Db7", 4}, {"C", 4}}); },
        {"subV7 SubResolve 4", "IMaj"}},
       {"TritoneSubstituteOfDominant", "C",
        [] { return chords({{"Ab7", 4}, {"G7", 4}}); },
@@ -221,16 +217,16 @@ const std::vector<Case>& edge_cases() {
        },
        {"V7/III Resolve 6", "", "V7/VI Resolve 8", "V7/II Resolve 12", "IIm"}},
       {"TwofiveNotResolving", "C",
-       [] { return structana::structana({{"Dm7", 2}, {"G7", 2}, {"Am", 4}}); },
+       [] { return structure::group_progressions({{"Dm7", 2}, {"G7", 2}, {"Am", 4}}); },
        {"IIm7", "(V7)", "VIm"}},
       {"SuspendedChordCannotBeLabelled", "C",
-       [] { return structana::structana({{"Gsus", 4}, {"C", 4}}); },
+       [] { return structure::group_progressions({{"Gsus", 4}, {"C", 4}}); },
        {"?", "IMaj"}},
       {"DominantWithoutAnyReading", "Gb",
-       [] { return structana::structana({{"G##7", 4}}); },
+       [] { return structure::group_progressions({{"G##7", 4}}); },
        {"?"}},
       {"NonDiatonicIIIsUnlabelled", "C",
-       [] { return structana::structana({{"F#m7b5", 2}, {"B7", 2}, {"Em", 4}}); },
+       [] { return structure::group_progressions({{"F#m7b5", 2}, {"B7", 2}, {"Em", 4}}); },
        {"", "V7/III Resolve 4", "IIIm"}},
       {"SuspendedIIIsUnlabelled", "C",
        [] {
@@ -239,13 +235,13 @@ const std::vector<Case>& edge_cases() {
        },
        {"", "V7 Resolve 4", "IMaj"}},
       {"MinorListsServeMajorKeys", "C",
-       [] { return structana::structana({{"Dm7b5", 2}, {"G7", 2}, {"C", 4}}); },
+       [] { return structure::group_progressions({{"Dm7b5", 2}, {"G7", 2}, {"C", 4}}); },
        {"IIm7b5", "V7 Resolve 4", "IMaj"}},
       {"MinorKeyLabelledByItsRoot", "Am",
-       [] { return structana::structana({{"Bm7b5", 2}, {"E7", 2}, {"Am", 4}}); },
+       [] { return structure::group_progressions({{"Bm7b5", 2}, {"E7", 2}, {"Am", 4}}); },
        {"IIm7b5", "V7 Resolve 4", "Im"}},
       {"PassthruEndingAChain", "C",
-       [] { return structana::structana({{"A7", 2}, {"Eb7", 2}, {"D7", 4}}); },
+       [] { return structure::group_progressions({{"A7", 2}, {"Eb7", 2}, {"D7", 4}}); },
        {"(V7/II) PassResolve 2 4", " SubResolve 4", "II7"}},
       {"PassthruInsideAChainIsSilent", "C",
        [] {
@@ -276,44 +272,54 @@ INSTANTIATE_TEST_SUITE_P(Annotate, EdgeCase, ::testing::ValuesIn(edge_cases()),
 
 TEST(Annotate, NothingLooksAcrossASegmentBoundary) {
   const auto c = chords({{"G7", 4}, {"C", 4}});
-  const auto result = annotate::annotate({{"C", {c[0]}}, {"Am", {c[1]}}});
+  const auto result = annotate({{"C", {c[0]}}, {"Am", {c[1]}}});
   ASSERT_EQ(result.size(), 2u);
-  EXPECT_EQ(result[0].key, "C");
+  EXPECT_EQ(result[0].key.name(), "C");
   EXPECT_EQ(readings(result[0].elements), std::vector<std::string>{"V7"});
-  EXPECT_EQ(result[1].key, "Am");
+  EXPECT_EQ(result[1].key.name(), "Am");
   EXPECT_EQ(readings(result[1].elements), std::vector<std::string>{"bIIIMaj"});
 }
 
 TEST(Annotate, ChordKeepsTimeDurationAndSymbolWithBass) {
-  const auto elements = structana::structana({{"C7/E", 2}, {"C7", 2}, {"F", 4}});
+  const auto elements = structure::group_progressions({{"C7/E", 2}, {"C7", 2}, {"F", 4}});
   std::vector<AnnotatedChord> annotated;
   for (const auto& e : annotate_one("C", elements)) collect(e, annotated);
   ASSERT_EQ(annotated.size(), 2u);
-  EXPECT_EQ(annotated[0].t, Rational(0));
-  EXPECT_EQ(annotated[0].d, Rational(4));
+  EXPECT_EQ(annotated[0].start, Rational(0));
+  EXPECT_EQ(annotated[0].duration, Rational(4));
   EXPECT_EQ(annotated[0].chord.to_string(), "C7/E");
   EXPECT_EQ(annotated[0].label, "V7/IV");
-  EXPECT_EQ(annotated[1].t, Rational(4));
+  EXPECT_EQ(annotated[1].start, Rational(4));
 }
 
 TEST(Annotate, UnlabelledChainHeadStopsTheAnalysis) {
   // G## cannot be spelled as a degree of Gb, so the head has no reading.
-  const auto elements = structana::structana({{"A#7", 4}, {"G##7", 4}});
+  const auto elements = structure::group_progressions({{"A#7", 4}, {"G##7", 4}});
   ASSERT_EQ(shapes(elements, ", "), "Extdom(Chord Chord)");
-  EXPECT_EQ(failure_message([&] { annotate::annotate({{"Gb", elements}}); }),
+  EXPECT_EQ(failure_message([&] { annotate({{"Gb", elements}}); }),
             "No annotation for chord");
 }
 
-TEST(Annotate, KeyRootDropsOneMinorMark) {
-  EXPECT_EQ(annotate::keyroot("C"), "C");
-  EXPECT_EQ(annotate::keyroot("Am"), "A");
-  EXPECT_EQ(annotate::keyroot("Ebm"), "Eb");
+TEST(Annotate, SilentChordWithoutReadingIsQuestionMark) {
+  // The inner member of a chain is silent; a suspended chord has no reading.
+  const auto c = chords({{"E7", 2}, {"Asus", 2}, {"D7", 2}, {"G", 2}});
+  const auto result = annotate_one("C", {extdom({c[0], c[1], c[2]}), c[3]});
+  EXPECT_EQ(readings(result),
+            (std::vector<std::string>{"(V7/VI) Resolve 2", "?", "V7/V Resolve 6", "VMaj"}));
 }
 
-TEST(Annotate, SilentChordWithoutReadingIsQuestionMark) {
-  const auto c = chords({{"Gsus", 4}});
-  const AnnotatedElement annotated = annotate::null_anno_chord(Note::of_string("C"), c[0], nullptr);
-  EXPECT_EQ(readings({annotated}), std::vector<std::string>{"?"});
+TEST(Annotate, ReadingsThatDoNotApplyAreEmpty) {
+  const Note c = Note::of_string("C");
+  const auto chord = [](const char* name) { return SimplifiedChord::of_symbol(name); };
+  const auto f = chords({{"F", 4}});
+  using namespace annotation;
+  EXPECT_EQ(dominant_reading(c, chord("CMaj7"), nullptr), std::nullopt);
+  EXPECT_EQ(dominant_reading(c, chord("D7"), &f[0]), std::nullopt);
+  EXPECT_EQ(diatonic_label(c, chord("F#m7b5")), std::nullopt);
+  EXPECT_EQ(diatonic_label(c, chord("Dm7")), "IIm7");
+  EXPECT_EQ(chord_reading(c, chord("Gsus"), nullptr), std::nullopt);
+  EXPECT_EQ(chord_reading(Note::of_string("Gb"), chord("G##7"), nullptr), std::nullopt);
+  EXPECT_EQ(chord_reading(c, chord("D7"), &f[0])->label, "(II7)");
 }
 
 struct Failing {
@@ -327,96 +333,80 @@ class Failures : public ::testing::TestWithParam<Failing> {};
 
 TEST_P(Failures, Message) { EXPECT_EQ(failure_message(GetParam().action), GetParam().message); }
 
-const Note& c_root() {
-  static const Note root = Note::of_string("C");
-  return root;
-}
-SimplifiedChord chord(const char* name) { return SimplifiedChord::of_symbol(name); }
 // Dm7 G7 C at beats 0, 2, 4.
 std::vector<AnalysisElement> two_five_one() { return chords({{"Dm7", 2}, {"G7", 2}, {"C", 4}}); }
 
+// Trees that the grouping never builds fail with a message of their own.
+void annotate_in_c(std::vector<AnalysisElement> elements) { annotate({{"C", std::move(elements)}}); }
+
 const std::vector<Failing>& failures() {
-  using namespace annotate;
   static const std::vector<Failing> cases{
-      {"AnnoDomOfNonDominant", [] { anno_dom(c_root(), chord("CMaj7"), nullptr); },
-       "Not dom chord"},
-      {"BareDominantOfNonDominant", [] { anno_dr_dom(c_root(), chord("CMaj7")); },
-       "Not dom chord"},
-      {"NoResolution", [] { dom_annotation(c_root(), chord("D7"), 4, chord("F")); },
-       "Doesn't resolve"},
-      {"NotDiatonic", [] { anno_dia(c_root(), chord("F#m7b5")); }, "Chord isn't diatonic"},
-      {"NoRomanForSuspended", [] { anno_non_dom(c_root(), chord("Gsus")); },
-       "Invalid kind: ??"},
-      {"NoReadingForDominant",
-       [] { anno_chord(Note::of_string("Gb"), 0, chord("G##7"), nullptr); },
-       "No annotation for chord"},
-      {"PassthruOfNonChordsAfterDominant",
+      {"PassingPairOfNonChordsAfterDominant",
        [] {
          auto c = two_five_one();
-         const AnalysisElement next = passthru(twofive(c[0], c[1]), c[2]);
-         anno_dom(c_root(), chord("G7"), &next);
+         annotate_in_c({c[1], passthru(twofive(c[0], c[1]), c[2])});
        },
        "Main of Passthru can only be Chord variant"},
-      {"FullChordOfGroup",
+      {"TurnaroundOfGroups",
        [] {
          auto c = two_five_one();
-         tl_anno_chord(c_root(), twofive(c[0], c[1]), nullptr);
+         annotate_in_c({turnaround({twofive(c[0], c[1]), c[2]})});
        },
        "tl_anno_chord handles only Chord variant"},
-      {"SilentChordOfGroup",
+      {"SilentGroupInChain",
        [] {
          auto c = two_five_one();
-         null_anno_chord(c_root(), twofive(c[0], c[1]), nullptr);
+         const auto d7 = chords({{"D7", 2}});
+         annotate_in_c({extdom({d7[0], twofive(twofive(c[0], c[1]), c[1]), c[2]})});
        },
        "null_anno_chord handles only Chord variant"},
       {"IIOfGroup",
        [] {
          auto c = two_five_one();
-         tl_anno_two(c_root(), twofive(c[0], c[1]));
+         annotate_in_c({twofive(twofive(c[0], c[1]), c[1])});
        },
        "tl_anno_two handles only Chord variant"},
       {"PassthruOfNonChords",
        [] {
          auto c = two_five_one();
-         tl_anno(c_root(), passthru(twofive(c[0], c[1]), c[2]), nullptr);
+         annotate_in_c({passthru(twofive(c[0], c[1]), c[2])});
        },
        "Passthru contains non-Chord variant"},
       {"TwofiveWithTurnaroundV",
        [] {
          auto c = two_five_one();
-         tl_anno(c_root(), twofive(c[0], turnaround({c[1], c[2]})), nullptr);
+         annotate_in_c({twofive(c[0], turnaround({c[1], c[2]}))});
        },
        "Twofive contains non-Chord and non-Passthru variant"},
       {"ChainHeadedByPassthru",
        [] {
          auto c = chords({{"Db7", 2}, {"C7", 2}, {"F", 4}});
-         tl_anno(c_root(), extdom({passthru(c[0], c[1]), c[2]}), nullptr);
+         annotate_in_c({extdom({passthru(c[0], c[1]), c[2]})});
        },
        "Head of Extdom must be Chord or Twofive"},
       {"ChainWithInnerTurnaround",
        [] {
          auto c = two_five_one();
-         tl_anno(c_root(), extdom({c[1], turnaround({c[2]}), c[2]}), nullptr);
+         annotate_in_c({extdom({c[1], turnaround({c[2]}), c[2]})});
        },
        "Extdom may contain only chords, twofives, and passthrus"},
       {"ChainEndingInExtdom",
        [] {
          auto c = two_five_one();
-         tl_anno(c_root(), extdom({c[1], extdom({c[2], c[2]})}), nullptr);
+         annotate_in_c({extdom({c[1], extdom({c[2], c[2]})})});
        },
        "Extdom may contain only chords, twofives, and passthrus"},
       {"ChainOfOne",
        [] {
          auto c = two_five_one();
-         tl_anno(c_root(), extdom({c[1]}), nullptr);
+         annotate_in_c({extdom({c[1]})});
        },
        "Extdom needs at least two members"},
-      {"EmptyTurnaround", [] { tl_anno(c_root(), turnaround({}), nullptr); },
-       "Group without members"},
+      {"EmptyTurnaround", [] { annotate_in_c({turnaround({})}); }, "Group without members"},
       {"DominantBeforeEmptyChain",
        [] {
-         const AnalysisElement next = extdom({});
-         anno_dom(c_root(), chord("G7"), &next);
+         auto c = two_five_one();
+         annotate_in_c({c[1], extdom({})});
        },
        "Group without members"},
   };

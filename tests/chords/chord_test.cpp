@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../theory/failure_message.h"
+#include "support/failure_message.h"
 
 namespace sorvo {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "chords/chord_type_definitions.h"
-#include "../theory/failure_message.h"
+#include "support/failure_message.h"
 
 namespace sorvo {
 namespace {

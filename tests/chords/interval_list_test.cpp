@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chords/chord_type_table.h"
-#include "../theory/failure_message.h"
+#include "support/failure_message.h"
 
 namespace sorvo {
 namespace {

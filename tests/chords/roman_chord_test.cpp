@@ -5,7 +5,7 @@
 #include <string>
 
 #include "chords/chord_kind.h"
-#include "../theory/failure_message.h"
+#include "support/failure_message.h"
 
 namespace sorvo {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../theory/failure_message.h"
+#include "support/failure_message.h"
 
 namespace sorvo {
 namespace {

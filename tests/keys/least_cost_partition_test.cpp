@@ -17,7 +17,7 @@
 
 #include "reference_partition.h"
 
-namespace sorvo::segment {
+namespace sorvo::keys {
 namespace {
 
 namespace reference = keys::reference;
@@ -75,7 +75,7 @@ std::vector<Region> reference_regions(const std::vector<CandidateKey>& keys) {
 
 std::vector<Region> new_regions(const std::vector<CandidateKey>& keys) {
   std::vector<Region> regions;
-  for (const KeyRegion& r : least_cost_partition(keys)) regions.push_back({r.first, r.candidate, r.total});
+  for (const DivisionRegion& r : least_cost_partition(keys)) regions.push_back({r.first, r.candidate, r.total});
   return regions;
 }
 
@@ -277,11 +277,11 @@ TEST(LeastCostPartition, ClassArraysOfDifferentLengthsAreRefused) {
 // borrowed chord takes it in, where a major one leaves it to the fallback.
 TEST(LeastCostPartition, ModeDecidesTheBorrowedChordRule) {
   const ClassArray a = {CC::Tonic, CC::Borrowed};
-  const std::vector<KeyRegion> minor = least_cost_partition(std::vector<CandidateKey>{{Mode::Minor, a}});
+  const std::vector<DivisionRegion> minor = least_cost_partition(std::vector<CandidateKey>{{Mode::Minor, a}});
   ASSERT_EQ(minor.size(), 1u);
   EXPECT_EQ(minor[0].candidate, 0u);
   EXPECT_EQ(minor[0].total, -10.0);
-  const std::vector<KeyRegion> major = least_cost_partition(std::vector<CandidateKey>{{Mode::Major, a}});
+  const std::vector<DivisionRegion> major = least_cost_partition(std::vector<CandidateKey>{{Mode::Major, a}});
   ASSERT_EQ(major.size(), 2u);
   EXPECT_EQ(major[0].candidate, 0u);
   EXPECT_EQ(major[1].first, 1u);
@@ -290,4 +290,4 @@ TEST(LeastCostPartition, ModeDecidesTheBorrowedChordRule) {
 }
 
 }  // namespace
-}  // namespace sorvo::segment
+}  // namespace sorvo::keys

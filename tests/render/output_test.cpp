@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../theory/failure_message.h"
+#include "support/failure_message.h"
 #include "theory/utils.h"
 
 namespace sorvo::output {
@@ -68,17 +68,19 @@ Layout bars_named(const std::vector<std::string>& bar_names) {
   return l;
 }
 
+Key key(const char* tonic) { return Key{Note::of_string(tonic), false}; }
+
 // | Dm7 G7 | C | A7 | Dm7 G7 | in C.
-std::vector<AnnotatedSegment> first_example() {
-  return {{"C",
+std::vector<AnnotatedRegion> first_example() {
+  return {{key("C"),
            {twofive(chord(0, 2, "Dm7", "IIm7"), chord(2, 2, "G7", "V7", arrow::Resolve{4})),
             chord(4, 4, "C", "IMaj"), chord(8, 4, "A7", "V7/II", arrow::Resolve{12}),
             twofive(chord(12, 2, "Dm7", "IIm7"), chord(14, 2, "G7", "V7"))}}};
 }
 
 // | Dm7 G7 Db7 | CMaj7 |, G7 reaching CMaj7 through the passing Db7.
-std::vector<AnnotatedSegment> second_example() {
-  return {{"C",
+std::vector<AnnotatedRegion> second_example() {
+  return {{key("C"),
            {twofive(chord(0, 2, "Dm7", "IIm7"), chord(2, 1, "G7", "V7", arrow::PassResolve{3, 4})),
             passthru(chord(3, 1, "Db7", "subV7", arrow::SubResolve{4}),
                      chord(4, 4, "CMaj7", "IMaj"))}}};
@@ -156,11 +158,11 @@ TEST(Grid, TimestampMapPointsAtTheLaterOfTwoSlotsStartingTogether) {
 }
 
 TEST(Grid, ElementsFlattenIntoSlotsInTimeOrder) {
-  const std::vector<AnnotatedSegment> regions = {
-      {"C",
+  const std::vector<AnnotatedRegion> regions = {
+      {key("C"),
        {turnaround({chord(0, 1, "C", "IMaj"), chord(1, 1, "Ebm7", "bIIIm7"),
                     chord(2, 1, "Dm7", "IIm7"), chord(3, 1, "G7", "V7", arrow::Resolve{4})})}},
-      {"F",
+      {key("F"),
        {extdom(
             {chord(4, 4, "D7", "(V7/VI)", arrow::Resolve{8}),
              twofive(chord(8, 2, "Gm7"), passthru(chord(10, 1, "Db7", "", arrow::SubResolve{11}),
@@ -194,13 +196,13 @@ TEST(Grid, BracketsMarkEveryTwoFiveOutsideTurnarounds) {
   EXPECT_TRUE(is_dom_twofive(Chord::of_string("Dbm7"), Chord::of_string("F#7")));
   EXPECT_FALSE(is_dom_twofive(Chord::of_string("Gm7"), Chord::of_string("D7")));
 
-  const std::vector<AnnotatedSegment> regions = {
-      {"C",
+  const std::vector<AnnotatedRegion> regions = {
+      {key("C"),
        {turnaround({chord(0, 1, "C"), chord(1, 1, "Ebm7"), chord(2, 1, "Dm7"), chord(3, 1, "G7")}),
         extdom({twofive(chord(4, 2, "Bm7"), chord(6, 2, "E7")),
                 twofive(chord(8, 2, "Em7"), chord(10, 2, "A7"))}),
         chord(12, 4, "Dm7")}},
-      {"F", {twofive(chord(16, 2, "Gm7"), chord(18, 2, "C7"))}}};
+      {key("F"), {twofive(chord(16, 2, "Gm7"), chord(18, 2, "C7"))}}};
   EXPECT_EQ(twofives(regions), (std::vector<Bracket>{{dom, 4, 6}, {dom, 8, 10}, {dom, 16, 18}}));
 }
 
@@ -311,9 +313,9 @@ TEST(Layout, KeysAndBracketsAtTheirSlots) {
 TEST(Layout, WhatPointsIntoTheDroppedLastBarIsLeftOut) {
   // 15 beats: the C at beat 12 lies in the unfinished last bar, and so do the
   // key region and the arrow's target there.
-  const std::vector<AnnotatedSegment> regions = {
-      {"C", {chord(0, 8, "C", "IMaj"), chord(8, 4, "G7", "V7", arrow::Resolve{12})}},
-      {"F", {chord(12, 3, "F", "IMaj")}}};
+  const std::vector<AnnotatedRegion> regions = {
+      {key("C"), {chord(0, 8, "C", "IMaj"), chord(8, 4, "G7", "V7", arrow::Resolve{12})}},
+      {key("F"), {chord(12, 3, "F", "IMaj")}}};
   const Layout layout = dvi_output(regions);
   EXPECT_EQ(layout.arrows, (std::vector<std::optional<SlotArrow>>(3)));
   EXPECT_EQ(layout.keys, (std::vector<std::optional<std::string>>{"C", std::nullopt,
@@ -333,8 +335,8 @@ TEST(Layout, WhatPointsIntoTheDroppedLastBarIsLeftOut) {
 TEST(Layout, ChartShorterThanOneBarFails) {
   const std::string message = "Chart is shorter than one 4-beat bar";
   EXPECT_EQ(failure_message([] { dvi_output({}); }), message);
-  EXPECT_EQ(failure_message([] { dvi_output({{"C", {}}}); }), message);
-  EXPECT_EQ(failure_message([] { dvi_output({{"C", {chord(0, 3, "C", "IMaj")}}}); }), message);
+  EXPECT_EQ(failure_message([] { dvi_output({{key("C"), {}}}); }), message);
+  EXPECT_EQ(failure_message([] { dvi_output({{key("C"), {chord(0, 3, "C", "IMaj")}}}); }), message);
 }
 
 // ---- Printing ------------------------------------------------------------

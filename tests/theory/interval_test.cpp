@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "failure_message.h"
+#include "support/failure_message.h"
 
 namespace sorvo {
 namespace {

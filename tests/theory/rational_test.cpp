@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "failure_message.h"
+#include "support/failure_message.h"
 #include "theory/utils.h"
 
 namespace sorvo {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "failure_message.h"
+#include "support/failure_message.h"
 
 namespace sorvo {
 namespace {

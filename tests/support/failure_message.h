@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "theory/utils.h"
+#include "theory/errors.h"
 
 namespace sorvo::testing {
 

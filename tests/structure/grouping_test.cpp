@@ -1,12 +1,13 @@
-#include "structure/structana.h"
+#include "structure/grouping.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "../theory/failure_message.h"
-#include "theory/utils.h"
+#include "support/failure_message.h"
+#include "chords/roman_chord.h"
+#include "theory/visitor.h"
 
 namespace sorvo {
 namespace {
@@ -15,14 +16,14 @@ using Input = std::vector<ChordBeats>;
 using testing::failure_message;
 
 std::string show_timed(const TimedChord& chord) {
-  return chord.c.to_string() + "@" + chord.t.to_string() + "+" + chord.d.to_string();
+  return chord.simplified.to_string() + "@" + chord.start.to_string() + "+" + chord.duration.to_string();
 }
 
 std::string show(const AnalysisElement& e);
 
 // Chords inside a group are shown bare; a top-level chord as Chord(...).
 std::string show_member(const AnalysisElement& e) {
-  if (const auto* chord = e.get_if<AnalysisElement::Chord>()) return show_timed(chord->c);
+  if (const auto* chord = e.get_if<AnalysisElement::Chord>()) return show_timed(chord->chord);
   return show(e);
 }
 
@@ -34,7 +35,7 @@ std::string show_group(const std::string& name, const std::vector<AnalysisElemen
 
 std::string show(const AnalysisElement& e) {
   return std::visit(overloaded{
-                        [](const AnalysisElement::Chord& c) { return "Chord(" + show_timed(c.c) + ")"; },
+                        [](const AnalysisElement::Chord& c) { return "Chord(" + show_timed(c.chord) + ")"; },
                         [](const AnalysisElement::Turnaround& g) { return show_group("Turnaround", g.members); },
                         [](const AnalysisElement::TwoFive& g) { return show_group("Twofive", {g.two, g.five}); },
                         [](const AnalysisElement::DominantChain& g) { return show_group("Extdom", g.members); },
@@ -59,7 +60,7 @@ std::string outcome(F run) {
   }
 }
 
-std::vector<AnalysisElement> chords(const Input& input) { return structana::mergesame(structana::makeseq(input)); }
+std::vector<AnalysisElement> chords(const Input& input) { return structure::merge_repeated_chords(structure::timed_chords(input)); }
 
 struct Row {
   const char* why;
@@ -69,11 +70,11 @@ struct Row {
 
 void expect_rows(const std::vector<Row>& rows) {
   for (const Row& row : rows) {
-    EXPECT_EQ(outcome([&] { return structana::structana(row.input); }), row.want) << row.why;
+    EXPECT_EQ(outcome([&] { return structure::group_progressions(row.input); }), row.want) << row.why;
   }
 }
 
-TEST(Structana, WorkedExamples) {
+TEST(Grouping, WorkedExamples) {
   expect_rows({
       {"II-V then its tonic", {{"Dm7", 4}, {"G7", 4}, {"CMaj7", 8}}, "Twofive(Dm7@0+4,G7@4+4) Chord(CMaj@8+8)"},
       {"II weaker than V, V weaker than I",
@@ -101,7 +102,7 @@ TEST(Structana, WorkedExamples) {
   });
 }
 
-TEST(Structana, Turnarounds) {
+TEST(Grouping, Turnarounds) {
   expect_rows({
       {"no chords", {}, ""},
       {"fewer than four", {{"C", 2}, {"Eb", 2}, {"Ab", 2}}, "Chord(CMaj@0+2) Chord(EbMaj@2+2) Chord(AbMaj@4+2)"},
@@ -126,7 +127,7 @@ TEST(Structana, Turnarounds) {
   });
 }
 
-TEST(Structana, TwoFives) {
+TEST(Grouping, TwoFives) {
   expect_rows({
       {"V a semitone below the II", {{"Dm7", 2}, {"Db7", 2}}, "Twofive(Dm7@0+2,Db7@2+2)"},
       {"half-diminished II", {{"Bm7b5", 2}, {"E7", 2}}, "Twofive(Bm7b5@0+2,E7@2+2)"},
@@ -136,7 +137,7 @@ TEST(Structana, TwoFives) {
   });
 }
 
-TEST(Structana, DominantChains) {
+TEST(Grouping, DominantChains) {
   expect_rows({
       {"chain of two before a minor seventh",
        {{"E7", 4}, {"A7", 4}, {"Dm7", 8}},
@@ -148,7 +149,7 @@ TEST(Structana, DominantChains) {
   });
 }
 
-TEST(Structana, PassingChords) {
+TEST(Grouping, PassingChords) {
   expect_rows({
       {"nothing is stronger than beat 0", {{"G7", 4}, {"C", 4}}, "Chord(G7@0+4) Chord(CMaj@4+4)"},
       {"the element a dominant resolves to is not taken as a head",
@@ -160,7 +161,7 @@ TEST(Structana, PassingChords) {
   });
 }
 
-TEST(Structana, UnspellableNeighbourRootsStopTheAnalysis) {
+TEST(Grouping, UnspellableNeighbourRootsStopTheAnalysis) {
   expect_rows({
       {"B# then Fb", {{"B#", 4}, {"Fb", 4}}, "Failure: B# - Fb results in invalid interval"},
       {"Fb then B#", {{"Fb", 4}, {"B#", 4}}, "Failure: Fb - B# results in invalid interval"},
@@ -171,33 +172,33 @@ TEST(Structana, UnspellableNeighbourRootsStopTheAnalysis) {
   });
 }
 
-TEST(Structana, EachLaterPassLetsAnUnspellableIntervalThrough) {
+TEST(Grouping, EachLaterPassLetsAnUnspellableIntervalThrough) {
   const std::vector<AnalysisElement> elements = chords({{"B#", 4}, {"Fb", 4}});
-  EXPECT_EQ(outcome([&] { return structana::groupturnaround(elements); }), "Chord(B#Maj@0+4) Chord(FbMaj@4+4)");
+  EXPECT_EQ(outcome([&] { return structure::group_turnarounds(elements); }), "Chord(B#Maj@0+4) Chord(FbMaj@4+4)");
   const std::string failure = "Failure: B# - Fb results in invalid interval";
-  EXPECT_EQ(outcome([&] { return structana::grouptwofive(elements); }), failure);
-  EXPECT_EQ(outcome([&] { return structana::groupextdom(elements); }), failure);
-  EXPECT_EQ(outcome([&] { return structana::grouppassthru(elements); }), failure);
+  EXPECT_EQ(outcome([&] { return structure::group_two_fives(elements); }), failure);
+  EXPECT_EQ(outcome([&] { return structure::group_dominant_chains(elements); }), failure);
+  EXPECT_EQ(outcome([&] { return structure::group_passing_chords(elements); }), failure);
 }
 
-TEST(Structana, EveryPassMapsEmptyToEmpty) {
+TEST(Grouping, EveryPassMapsEmptyToEmpty) {
   const std::vector<AnalysisElement> none;
-  EXPECT_TRUE(structana::groupturnaround(none).empty());
-  EXPECT_TRUE(structana::grouptwofive(none).empty());
-  EXPECT_TRUE(structana::groupextdom(none).empty());
-  EXPECT_TRUE(structana::grouppassthru(none).empty());
+  EXPECT_TRUE(structure::group_turnarounds(none).empty());
+  EXPECT_TRUE(structure::group_two_fives(none).empty());
+  EXPECT_TRUE(structure::group_dominant_chains(none).empty());
+  EXPECT_TRUE(structure::group_passing_chords(none).empty());
 }
 
-TEST(Makeseq, StartsEachChordWhereTheLastEnds) {
-  const auto timed = structana::makeseq({{"C", 4}, {"F", 2}, {"G7", 2}});
+TEST(TimedChords, StartsEachChordWhereTheLastEnds) {
+  const auto timed = structure::timed_chords({{"C", 4}, {"F", 2}, {"G7", 2}});
   ASSERT_EQ(timed.size(), 3u);
   EXPECT_EQ(show_timed(timed[0]), "CMaj@0+4");
   EXPECT_EQ(show_timed(timed[1]), "FMaj@4+2");
   EXPECT_EQ(show_timed(timed[2]), "G7@6+2");
-  EXPECT_TRUE(structana::makeseq({}).empty());
+  EXPECT_TRUE(structure::timed_chords({}).empty());
 }
 
-TEST(Mergesame, JoinsEqualNeighboursOnly) {
+TEST(MergeRepeatedChords, JoinsEqualNeighboursOnly) {
   const std::vector<Row> rows = {
       {"three equal chords", {{"C", 4}, {"C", 4}, {"C", 2}}, "Chord(CMaj@0+10)"},
       {"spelled roots differ", {{"C#7", 2}, {"Db7", 2}}, "Chord(C#7@0+2) Chord(Db7@2+2)"},
@@ -209,87 +210,74 @@ TEST(Mergesame, JoinsEqualNeighboursOnly) {
   for (const Row& row : rows) EXPECT_EQ(show(chords(row.input)), row.want) << row.why;
 }
 
-TEST(Mergesame, KeepsTheFirstSymbolWithItsBass) {
-  EXPECT_EQ(structana::ae_c(chords({{"C", 2}, {"C/E", 2}})[0]).original().to_string(), "C");
+TEST(MergeRepeatedChords, KeepsTheFirstSymbolWithItsBass) {
+  EXPECT_EQ(first_chord(chords({{"C", 2}, {"C/E", 2}})[0]).simplified.original().to_string(), "C");
   const std::vector<AnalysisElement> merged = chords({{"C/E", 2}, {"C", 2}});
   ASSERT_EQ(merged.size(), 1u);
-  EXPECT_EQ(structana::ae_c(merged[0]).original().to_string(), "C/E");
-  EXPECT_EQ(structana::ae_d(merged[0]), Rational(4));
+  EXPECT_EQ(first_chord(merged[0]).simplified.original().to_string(), "C/E");
+  EXPECT_EQ(first_chord(merged[0]).duration, Rational(4));
 }
 
 TEST(Element, FirstAndLastChords) {
-  const auto twofive = structana::structana({{"Dm7", 2}, {"Ab7", 2}, {"G7", 4}})[0];
-  EXPECT_EQ(show_member(structana::lastchord(twofive)), "G7@4+4");
-  EXPECT_EQ(show_member(structana::firstchord(twofive)), "Dm7@0+2");
-  const auto chain = structana::structana({{"Em7", 2}, {"A7", 2}, {"Am7", 2}, {"D7", 2}})[0];
-  EXPECT_EQ(show_member(structana::lastchord(chain)), "D7@6+2");
-  EXPECT_EQ(show_member(structana::firstchord(chain)), "Em7@0+2");
-  const auto turnaround = structana::structana({{"C", 2}, {"Eb", 2}, {"Ab", 2}, {"Db", 2}})[0];
-  EXPECT_EQ(show_member(structana::lastchord(turnaround)), "DbMaj@6+2");
-  EXPECT_EQ(show_member(structana::firstchord(turnaround)), "CMaj@0+2");
+  const auto twofive = structure::group_progressions({{"Dm7", 2}, {"Ab7", 2}, {"G7", 4}})[0];
+  EXPECT_EQ(show_timed(last_chord(twofive)), "G7@4+4");
+  EXPECT_EQ(show_timed(first_chord(twofive)), "Dm7@0+2");
+  const auto chain = structure::group_progressions({{"Em7", 2}, {"A7", 2}, {"Am7", 2}, {"D7", 2}})[0];
+  EXPECT_EQ(show_timed(last_chord(chain)), "D7@6+2");
+  EXPECT_EQ(show_timed(first_chord(chain)), "Em7@0+2");
+  const auto turnaround = structure::group_progressions({{"C", 2}, {"Eb", 2}, {"Ab", 2}, {"Db", 2}})[0];
+  EXPECT_EQ(show_timed(last_chord(turnaround)), "DbMaj@6+2");
+  EXPECT_EQ(show_timed(first_chord(turnaround)), "CMaj@0+2");
   const std::vector<AnalysisElement> pair = chords({{"Db7", 2}, {"C", 2}});
   const AnalysisElement passthru = AnalysisElement::PassingChord{pair[0], pair[1]};
-  EXPECT_EQ(show_member(structana::lastchord(passthru)), "CMaj@2+2");
-  EXPECT_EQ(show_member(structana::firstchord(passthru)), "Db7@0+2");
+  EXPECT_EQ(show_timed(last_chord(passthru)), "CMaj@2+2");
+  EXPECT_EQ(show_timed(first_chord(passthru)), "Db7@0+2");
 }
 
-TEST(Element, ChordAccessorsRejectGroups) {
-  const AnalysisElement group = structana::structana({{"Dm7", 2}, {"G7", 2}})[0];
-  EXPECT_EQ(failure_message([&] { structana::ae_t(group); }), "Can't get timestamp for complex ae");
-  EXPECT_EQ(failure_message([&] { structana::ae_d(group); }), "Can't get duration for complex ae");
-  EXPECT_EQ(failure_message([&] { structana::ae_c(group); }), "Can't get chord for complex ae");
-  EXPECT_EQ(failure_message([&] { structana::interval_between(group, group); }), "Can't get chord for complex ae");
+TEST(Element, EveryChordInTimeOrder) {
+  const auto elements = structure::group_progressions(
+      {{"Bm7", 2}, {"E7", 2}, {"Em7", 2}, {"A7", 2}, {"Dm7", 2}, {"Ab7", 2}, {"G7", 4}, {"C", 4}});
+  std::string seen;
+  for (const AnalysisElement& e : elements) {
+    for_each_chord(e, [&](const TimedChord& c) { seen += show_timed(c) + " "; });
+  }
+  EXPECT_EQ(seen, "Bm7@0+2 E7@2+2 Em7@4+2 A7@6+2 Dm7@8+2 Ab7@10+2 G7@12+4 CMaj@16+4 ");
 }
 
 TEST(Element, EmptyGroupsFail) {
   const AnalysisElement empty_turnaround = AnalysisElement::Turnaround{{}};
   const AnalysisElement empty_chain = AnalysisElement::DominantChain{{}};
-  EXPECT_EQ(failure_message([&] { structana::lastchord(empty_turnaround); }), "No last element on empty list");
-  EXPECT_EQ(failure_message([&] { structana::lastchord(empty_chain); }), "No last element on empty list");
-  EXPECT_EQ(failure_message([&] { structana::firstchord(empty_turnaround); }), "No first element on empty list");
-  EXPECT_EQ(failure_message([&] { structana::firstchord(empty_chain); }), "No first element on empty list");
-}
-
-TEST(Element, IntervalBetweenRoots) {
-  const std::vector<AnalysisElement> c = chords({{"G7", 1}, {"C", 1}, {"Db7", 1}, {"F#", 1}});
-  EXPECT_EQ(structana::interval_between(c[0], c[1]).to_string(), "5");
-  EXPECT_EQ(structana::interval_between(c[2], c[1]).to_string(), "b2");
-  EXPECT_EQ(structana::interval_between(c[1], c[3]).to_string(), "b5");
-}
-
-TEST(Element, SplitAtAndListLast) {
-  const std::vector<AnalysisElement> four = chords({{"C", 1}, {"D", 1}, {"E", 1}, {"F", 1}});
-  const std::span<const AnalysisElement> three = std::span(four).first(3);
-  EXPECT_EQ(failure_message([&] { structana::split_at(4, three); }), "Not enough elements on the list for split_at");
-  const auto [all, none] = structana::split_at(4, four);
-  EXPECT_EQ(all.size(), 4u);
-  EXPECT_TRUE(none.empty());
-  EXPECT_EQ(structana::split_at(0, four).second.size(), 4u);
-  EXPECT_EQ(structana::split_at(-1, four).first.size(), 0u);
-  EXPECT_EQ(show_member(structana::list_last(three)), "EMaj@2+1");
-  EXPECT_EQ(failure_message([] { structana::list_last({}); }), "No last element on empty list");
+  EXPECT_EQ(failure_message([&] { last_chord(empty_turnaround); }), "No last element on empty list");
+  EXPECT_EQ(failure_message([&] { last_chord(empty_chain); }), "No last element on empty list");
+  EXPECT_EQ(failure_message([&] { first_chord(empty_turnaround); }), "No first element on empty list");
+  EXPECT_EQ(failure_message([&] { first_chord(empty_chain); }), "No first element on empty list");
 }
 
 TEST(Tables, BeatWeightsAndReferenceIntervals) {
   // 15 minus the position in the 16-beat cycle with its four bits reversed.
   for (int p = 0; p < 16; ++p) {
     const int reversed = (p & 1) << 3 | (p & 2) << 1 | (p & 4) >> 1 | (p & 8) >> 3;
-    EXPECT_EQ(structana::beat_weight(p), 15 - reversed) << p;
-    EXPECT_EQ(structana::beat_weight(p + 32), 15 - reversed) << p + 32;
-    EXPECT_EQ(structana::beat_weight(p - 16), 15 - reversed) << p - 16;
+    EXPECT_EQ(structure::beat_weight(p), 15 - reversed) << p;
+    EXPECT_EQ(structure::beat_weight(p + 32), 15 - reversed) << p + 32;
+    EXPECT_EQ(structure::beat_weight(p - 16), 15 - reversed) << p - 16;
   }
-  EXPECT_EQ(structana::b2_interval().semi(), 1);
-  EXPECT_EQ(structana::fifth_interval().semi(), 7);
-  EXPECT_EQ(structana::b2_interval().to_string(), "b2");
-  EXPECT_EQ(structana::fifth_interval().to_string(), "5");
+  EXPECT_EQ(Interval::minor_second().semi(), 1);
+  EXPECT_EQ(Interval::perfect_fifth().semi(), 7);
+  EXPECT_EQ(Interval::minor_second().to_string(), "b2");
+  EXPECT_EQ(Interval::perfect_fifth().to_string(), "5");
 }
 
-TEST(Tables, RomanizeFollowsTheSpelling) {
+TEST(Tables, RomanReadingFollowsTheSpelling) {
   const Note c = Note::of_string("C");
-  EXPECT_EQ(structana::romanize(SimplifiedChord::of_symbol("Ebm7"), c).to_string(), "bIIIm7");
-  EXPECT_EQ(structana::romanize(SimplifiedChord::of_symbol("D#m7"), c).to_string(), "#IIm7");
-  EXPECT_EQ(structana::romanize(SimplifiedChord::of_symbol("G7"), Note::of_string("Eb")).to_string(), "III7");
-  EXPECT_EQ(failure_message([&] { structana::romanize(SimplifiedChord::of_symbol("Gsus"), c); }), "Invalid kind: ??");
+  const auto reading = [](const char* symbol, Note tonic) {
+    const auto roman = roman_reading(SimplifiedChord::of_symbol(symbol), tonic);
+    return roman ? roman->to_string() : "(none)";
+  };
+  EXPECT_EQ(reading("Ebm7", c), "bIIIm7");
+  EXPECT_EQ(reading("D#m7", c), "#IIm7");
+  EXPECT_EQ(reading("G7", Note::of_string("Eb")), "III7");
+  EXPECT_EQ(reading("Gsus", c), "(none)");
+  EXPECT_EQ(reading("Fb7", Note::of_string("G#")), "(none)");
 }
 
 }  // namespace

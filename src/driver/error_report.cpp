@@ -1,0 +1,62 @@
+#include "driver/error_report.h"
+
+#include <cctype>
+#include <cstdio>
+#include <new>
+#include <optional>
+
+#include "theory/errors.h"
+
+namespace sorvo::driver {
+namespace {
+
+// The kind and argument of any error that reaches the reporter. Errors from
+// outside the analysis (memory exhaustion, library failures) are reported in
+// the same shape rather than aborting the run.
+struct Reported {
+  std::string kind;
+  std::optional<std::string> argument;
+};
+
+Reported reported(const std::exception& error) {
+  if (const auto* e = dynamic_cast<const Error*>(&error)) return {e->kind(), e->argument()};
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return {"Out_of_memory", std::nullopt};
+  return {"Failure", std::string(error.what())};
+}
+
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (code < 32 || code == 127 || (code > 127 && !std::isprint(code))) {
+      char digits[5];
+      std::snprintf(digits, sizeof digits, "\\%03u", static_cast<unsigned>(code));
+      out += digits;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string format_escaped(const std::exception& error) {
+  const Reported r = reported(error);
+  return r.argument ? r.kind + "(\"" + escaped(*r.argument) + "\")" : r.kind;
+}
+
+std::string format_raw(const std::exception& error) {
+  const Reported r = reported(error);
+  const std::string whole = r.argument ? r.kind + "(\"" + *r.argument + "\")" : r.kind;
+  return whole.substr(0, 255);
+}
+
+}  // namespace sorvo::driver

@@ -1,0 +1,184 @@
+#include "keys/merges.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "keys/classification.h"
+
+namespace sorvo::keys {
+namespace {
+
+RelativeKey relative_key_of(std::string_view text) {
+  const bool is_minor = text.ends_with('m');
+  return {Roman::of_string(is_minor ? text.substr(0, text.size() - 1) : text), is_minor};
+}
+
+// Keys a first region may lead in from, and keys a passage may stray to,
+// relative to the key that follows or surrounds it.
+const std::vector<RelativeKey>& lead_in_keys() {
+  static const std::vector<RelativeKey> keys = {relative_key_of("IIm"), relative_key_of("IIIm"),
+                                                relative_key_of("IV"), relative_key_of("IVm"),
+                                                relative_key_of("VIm")};
+  return keys;
+}
+const std::vector<RelativeKey>& excursion_keys() {
+  static const std::vector<RelativeKey> keys = {relative_key_of("IIm"), relative_key_of("IIIm"),
+                                                relative_key_of("IV"), relative_key_of("VIm")};
+  return keys;
+}
+
+bool is_relative(const Key& key, const Key& home, std::string_view relative) {
+  return same_relative_key(relative_key(key, home), relative_key_of(relative));
+}
+
+bool is_one_of(const Key& key, const Key& home, const std::vector<RelativeKey>& list) {
+  const RelativeKey relative = relative_key(key, home);
+  return std::ranges::any_of(list, [&](const RelativeKey& r) { return same_relative_key(relative, r); });
+}
+
+Rational total_weighted_duration(std::span<const AnalysisElement> elements) {
+  Rational total = 0;
+  for (const AnalysisElement& element : elements) total += weighted_duration(element);
+  return total;
+}
+
+bool is_plain_chord(const AnalysisElement& element) {
+  return element.get_if<AnalysisElement::Chord>() != nullptr;
+}
+
+// Two plain chords, Dominant then Tonic in the key.
+bool is_plain_V_I(std::span<const AnalysisElement> elements, const Key& key) {
+  return elements.size() == 2 && std::ranges::all_of(elements, is_plain_chord) &&
+         classify_all(elements, key) == ClassArray{ChordClass::Dominant, ChordClass::Tonic};
+}
+
+// One plain chord, the key's Tonic.
+bool is_plain_I(std::span<const AnalysisElement> elements, const Key& key) {
+  return elements.size() == 1 && is_plain_chord(elements.front()) &&
+         classify_all(elements, key) == ClassArray{ChordClass::Tonic};
+}
+
+// IV, then IVm of a single element, then I: the first two join the third.
+bool is_IV_IVm_I_prefix(std::span<const KeyRegion> r) {
+  return is_relative(r[0].key, r[2].key, "IV") && is_relative(r[1].key, r[2].key, "IVm") &&
+         fits_key(r[0].elements, r[2].key) && r[1].elements.size() == 1;
+}
+
+// A lead-in that fits the key after it and is brief in its own key.
+bool is_x_I_prefix(std::span<const KeyRegion> r) {
+  const KeyRegion& lead_in = r[0];
+  return is_one_of(lead_in.key, r[1].key, lead_in_keys()) && fits_key(lead_in.elements, r[1].key) &&
+         (tonic_is_brief(lead_in.elements, lead_in.key) ||
+          is_plain_V_I(lead_in.elements, lead_in.key) || is_plain_I(lead_in.elements, lead_in.key));
+}
+
+bool is_I_IV_IVm_I(std::span<const KeyRegion> r) {
+  return r[0].key == r[3].key && is_relative(r[1].key, r[0].key, "IV") &&
+         is_relative(r[2].key, r[0].key, "IVm") && fits_key(r[1].elements, r[0].key) &&
+         r[2].elements.size() == 1;
+}
+
+bool is_I_x_I(std::span<const KeyRegion> r) {
+  const KeyRegion& excursion = r[1];
+  return r[0].key == r[2].key && is_one_of(excursion.key, r[0].key, excursion_keys()) &&
+         fits_key(excursion.elements, r[0].key) &&
+         (tonic_is_brief(excursion.elements, excursion.key) ||
+          is_plain_V_I(excursion.elements, excursion.key));
+}
+
+// The regions of the window as one region in the given key.
+KeyRegion joined(std::span<const KeyRegion> window, const Key& key) {
+  std::vector<AnalysisElement> elements;
+  for (const KeyRegion& r : window) elements.insert(elements.end(), r.elements.begin(), r.elements.end());
+  return {key, std::move(elements)};
+}
+
+// The first `size` regions as one in the key of region `key_from`.
+std::vector<KeyRegion> merge_head(std::vector<KeyRegion> regions, std::size_t size,
+                                  std::size_t key_from) {
+  const std::span<const KeyRegion> head(regions.data(), size);
+  KeyRegion merged = joined(head, head[key_from].key);
+  regions.erase(regions.begin() + 1, regions.begin() + static_cast<std::ptrdiff_t>(size));
+  regions.front() = std::move(merged);
+  return regions;
+}
+
+// Replaces every window of `size` regions that matches by one region in the
+// window's first key, re-testing at the same place after a merge. Finished
+// regions are compacted to the front, and a merged region takes the last
+// slot of its window so that the next window stays contiguous.
+template <typename Matches>
+std::vector<KeyRegion> merge_scanning(std::vector<KeyRegion> regions, std::size_t size,
+                                      Matches matches) {
+  std::size_t done = 0;
+  std::size_t pos = 0;
+  auto keep = [&] {
+    if (done != pos) regions[done] = std::move(regions[pos]);
+    ++done;
+    ++pos;
+  };
+  while (regions.size() - pos >= size) {
+    const std::span<const KeyRegion> window(regions.data() + pos, size);
+    if (matches(window)) {
+      KeyRegion merged = joined(window, window.front().key);
+      pos += size - 1;
+      regions[pos] = std::move(merged);
+    } else {
+      keep();
+    }
+  }
+  while (pos < regions.size()) keep();
+  regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(done), regions.end());
+  return regions;
+}
+
+}  // namespace
+
+RelativeKey relative_key(const Key& key, const Key& home) {
+  return {Roman::of_interval(key.tonic.sub_note(home.tonic)), key.is_minor};
+}
+
+bool same_relative_key(const RelativeKey& a, const RelativeKey& b) {
+  return a.is_minor == b.is_minor && a.degree.equiv(b.degree);
+}
+
+Rational weighted_duration(const AnalysisElement& element) {
+  Rational total = 0;
+  for_each_chord(element, [&](const TimedChord& chord) { total += chord.duration; });
+  if (element.get_if<AnalysisElement::Turnaround>()) return total / Rational(4);
+  return total;
+}
+
+bool tonic_is_brief(std::span<const AnalysisElement> elements, const Key& key) {
+  const ClassArray classes = classify_all(elements, key);
+  Rational tonic = 0;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (classes[i] == ChordClass::Tonic) tonic += weighted_duration(elements[i]);
+  }
+  return tonic < total_weighted_duration(elements) / Rational(2);
+}
+
+std::vector<KeyRegion> merge_IV_IVm_I_prefix(std::vector<KeyRegion> regions) {
+  if (regions.size() >= 3 && is_IV_IVm_I_prefix(regions)) return merge_head(std::move(regions), 3, 2);
+  return regions;
+}
+
+std::vector<KeyRegion> merge_x_I_prefix(std::vector<KeyRegion> regions) {
+  if (regions.size() >= 2 && is_x_I_prefix(regions)) return merge_head(std::move(regions), 2, 1);
+  return regions;
+}
+
+std::vector<KeyRegion> merge_I_IV_IVm_I(std::vector<KeyRegion> regions) {
+  return merge_scanning(std::move(regions), 4, is_I_IV_IVm_I);
+}
+
+std::vector<KeyRegion> merge_I_x_I(std::vector<KeyRegion> regions) {
+  return merge_scanning(std::move(regions), 3, is_I_x_I);
+}
+
+std::vector<KeyRegion> merge_regions(std::vector<KeyRegion> regions) {
+  return merge_I_x_I(merge_I_IV_IVm_I(merge_x_I_prefix(merge_IV_IVm_I_prefix(std::move(regions)))));
+}
+
+}  // namespace sorvo::keys

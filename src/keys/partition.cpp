@@ -1,0 +1,43 @@
+#include "keys/partition.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "keys/classification.h"
+#include "keys/least_cost_partition.h"
+
+namespace sorvo::keys {
+namespace {
+
+// Chords of these kinds make a fallback key minor.
+constexpr std::array<std::string_view, 5> minor_kinds = {"m6", "m7", "mMaj7", "m", "m7b5"};
+
+}  // namespace
+
+Key fallback_key(const AnalysisElement& element) {
+  const SimplifiedChord& chord = last_chord(element).simplified;
+  return Key{chord.root(), std::ranges::find(minor_kinds, chord.kind()) != minor_kinds.end()};
+}
+
+std::vector<KeyRegion> divide_into_key_regions(std::span<const AnalysisElement> elements) {
+  const std::vector<Key>& keys = candidate_keys();
+  std::vector<CandidateKey> candidates;
+  candidates.reserve(keys.size());
+  for (const Key& key : keys) {
+    candidates.push_back({key.is_minor ? Mode::Minor : Mode::Major,
+                          classify_all(elements, key)});
+  }
+  const auto division = least_cost_partition(candidates);
+  std::vector<KeyRegion> regions;
+  regions.reserve(division.size());
+  for (std::size_t r = 0; r < division.size(); ++r) {
+    const std::size_t first = division[r].first;
+    const std::size_t end = r + 1 < division.size() ? division[r + 1].first : elements.size();
+    const Key key = division[r].candidate ? keys[*division[r].candidate] : fallback_key(elements[first]);
+    regions.push_back({key, std::vector<AnalysisElement>(elements.begin() + first, elements.begin() + end)});
+  }
+  return regions;
+}
+
+}  // namespace sorvo::keys
