@@ -1,0 +1,165 @@
+// sorvo-export: writes the analysis of chart files as a table for data tools,
+// one row per chord of each chart, or one line per chart with --summary.
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart/chart_reader.h"
+#include "driver/analysis.h"
+#include "driver/error_report.h"
+#include "export/chord_rows.h"
+#include "export/summary.h"
+#include "export/table.h"
+
+namespace {
+
+using namespace sorvo::exporting;
+
+constexpr std::string_view usage = "Usage: sorvo-export [--format tsv|jsonl] [--summary] [-o FILE] CHART...\n";
+
+constexpr std::string_view help =
+    "Writes the harmonic analysis of chart files as a table, for loading into data tools.\n"
+    "\n"
+    "Each CHART is analysed as sorvo analyses it, and one row per chord of the chart is\n"
+    "written, in chart order: where the chord stands, its key region, its label, its group\n"
+    "and its arrow. A chart that cannot be analysed is reported on standard error and\n"
+    "left out, and the next one is analysed.\n"
+    "\n"
+    "  --format tsv    tab-separated values with a header line (the default)\n"
+    "  --format jsonl  JSON Lines: one object per row, with the same keys\n"
+    "  --summary       one line per chart instead, and a closing TOTAL line\n"
+    "  -o FILE         write to FILE instead of standard output\n"
+    "  --help          print this help and exit\n"
+    "  --version       print the version and exit\n"
+    "\n"
+    "Exit status: 0 when every chart was analysed, 1 when some failed, 2 for a usage\n"
+    "error or an output that cannot be written.\n";
+
+struct Options {
+  Format format = Format::Tsv;
+  bool summary = false;
+  std::string output;  // empty for standard output
+  std::vector<std::string> charts;
+};
+
+int usage_error(const std::string& message) {
+  std::cerr << "sorvo-export: " << message << "\n" << usage << "Try 'sorvo-export --help'.\n";
+  return 2;
+}
+
+// Writes the table and remembers the first failed write.
+class Output {
+ public:
+  explicit Output(std::FILE* stream) : stream_(stream) {}
+  void write(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size() && error_ == 0) error_ = errno;
+  }
+  // The error number of the first failed write or of closing, 0 when all went through.
+  int close() {
+    const bool closed = stream_ == stdout ? std::fflush(stream_) == 0 : std::fclose(stream_) == 0;
+    if (!closed && error_ == 0) error_ = errno;
+    return error_;
+  }
+
+ private:
+  std::FILE* stream_;
+  int error_ = 0;
+};
+
+// Analyses every chart and writes its rows, or its summary line, as soon as
+// it is done; the exit status is 1 when a chart failed.
+int export_charts(const Options& options, Output& output) {
+  const auto columns = options.summary ? std::span<const Column>(summary_columns) : std::span<const Column>(chord_columns);
+  output.write(header_line(options.format, columns));
+  ChartSummary total = empty_total();
+  int status = 0;
+  for (const std::string& file : options.charts) {
+    std::string lines;
+    try {
+      const sorvo::Chart chart = sorvo::chart_reader::read(file);
+      const std::vector<sorvo::AnnotatedRegion> regions = sorvo::driver::analyse(chart);
+      const std::vector<ChordRow> rows = chord_rows(chart, regions);
+      if (options.summary) {
+        const ChartSummary summary = summarise(file, chart, regions, rows);
+        add_to_total(total, summary);
+        lines = row_line(options.format, columns, summary_values(summary));
+      } else {
+        for (const ChordRow& row : rows) lines += row_line(options.format, columns, chord_values(file, chart, row));
+      }
+    } catch (const std::exception& error) {
+      std::cerr << "sorvo-export: " << file << ": " << sorvo::driver::format_escaped(error) << "\n";
+      status = 1;
+      continue;
+    }
+    output.write(lines);
+  }
+  if (options.summary) output.write(row_line(options.format, columns, summary_values(total)));
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Which bytes above 127 count as printable in an error message follows the
+  // user's locale, as in sorvo's error report.
+  std::setlocale(LC_CTYPE, "");
+  Options options;
+  bool options_end = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto next_value = [&]() -> const char* { return ++i < argc ? argv[i] : nullptr; };
+    if (options_end || arg == "-" || !arg.starts_with("-")) {
+      options.charts.push_back(arg);
+    } else if (arg == "--") {
+      options_end = true;
+    } else if (arg == "--help") {
+      std::cout << usage << "\n" << help;
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << "sorvo-export " SORVO_VERSION "\n";
+      return 0;
+    } else if (arg == "--summary") {
+      options.summary = true;
+    } else if (arg == "--format" || arg.starts_with("--format=")) {
+      const char* format = arg == "--format" ? next_value() : argv[i] + std::strlen("--format=");
+      if (format == nullptr) return usage_error("option --format needs tsv or jsonl");
+      if (std::string_view(format) == "tsv") {
+        options.format = Format::Tsv;
+      } else if (std::string_view(format) == "jsonl") {
+        options.format = Format::JsonLines;
+      } else {
+        return usage_error("unknown format " + std::string(format) + " (tsv or jsonl)");
+      }
+    } else if (arg == "-o") {
+      const char* file = next_value();
+      if (file == nullptr) return usage_error("option -o needs a file");
+      options.output = file;
+    } else if (arg.starts_with("-o")) {
+      options.output = arg.substr(2);
+    } else {
+      return usage_error("unknown option " + arg);
+    }
+  }
+  if (options.charts.empty()) return usage_error("no chart given");
+
+  std::FILE* stream = options.output.empty() ? stdout : std::fopen(options.output.c_str(), "wb");
+  if (stream == nullptr) {
+    std::cerr << "sorvo-export: cannot write " << options.output << ": " << std::strerror(errno) << "\n";
+    return 2;
+  }
+  Output output(stream);
+  const int status = export_charts(options, output);
+  if (const int error = output.close(); error != 0) {
+    const std::string shown = options.output.empty() ? "standard output" : options.output;
+    std::cerr << "sorvo-export: cannot write " << shown << ": " << std::strerror(error) << "\n";
+    return 2;
+  }
+  return status;
+}

@@ -1,0 +1,133 @@
+#include "export/table.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace sorvo::exporting {
+namespace {
+
+// The length of the valid UTF-8 sequence at the start of text, 0 when it
+// does not start with one (overlong forms and surrogates are not valid).
+std::size_t utf8_sequence_length(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+std::string unicode_escape(unsigned code) {
+  char text[7];
+  std::snprintf(text, sizeof text, "\\u%04x", code);
+  return text;
+}
+
+// Decimal digits with an optional leading minus: a JSON number as it stands.
+bool is_whole_number(std::string_view value) {
+  if (value.starts_with('-')) value.remove_prefix(1);
+  return !value.empty() && value.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string tsv_escaped(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (char c : value) {
+    switch (c) {
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\\': out += "\\\\"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string json_string(std::string_view value) {
+  std::string out = "\"";
+  out.reserve(value.size() + 2);
+  while (!value.empty()) {
+    const char c = value.front();
+    const auto code = static_cast<unsigned char>(c);
+    std::size_t used = 1;
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (code < 0x20 || code == 0x7F) {
+      out += unicode_escape(code);
+    } else if (code < 0x80) {
+      out += c;
+    } else if ((used = utf8_sequence_length(value)) > 0) {
+      out += value.substr(0, used);
+    } else {
+      used = 1;
+      out += unicode_escape(code);
+    }
+    value.remove_prefix(used);
+  }
+  return out + "\"";
+}
+
+std::string header_line(Format format, std::span<const Column> columns) {
+  if (format == Format::JsonLines) return "";
+  std::string line;
+  for (const Column& column : columns) {
+    if (!line.empty()) line += '\t';
+    line += column.name;
+  }
+  return line + "\n";
+}
+
+std::string row_line(Format format, std::span<const Column> columns, std::span<const std::string> values) {
+  if (values.size() != columns.size()) throw std::logic_error("a row needs one value per column");
+  std::string line = format == Format::Tsv ? "" : "{";
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const std::string& value = values[i];
+    if (format == Format::Tsv) {
+      if (i > 0) line += '\t';
+      line += tsv_escaped(value);
+      continue;
+    }
+    if (i > 0) line += ",";
+    line += json_string(columns[i].name);
+    line += ":";
+    if (columns[i].type == ColumnType::Number && value.empty()) {
+      line += "null";
+    } else if (columns[i].type == ColumnType::Number && is_whole_number(value)) {
+      line += value;
+    } else {
+      line += json_string(value);
+    }
+  }
+  return line + (format == Format::Tsv ? "\n" : "}\n");
+}
+
+}  // namespace sorvo::exporting

@@ -1,0 +1,35 @@
+// Tables for loading into data tools: a header of column names, then one line
+// per row, written as tab-separated values or as JSON Lines (one object per
+// row with the column names as keys).
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace sorvo::exporting {
+
+enum class Format { Tsv, JsonLines };
+
+// A number column holds exact numbers: whole ones are written as JSON
+// numbers, fractions ("3/2") as JSON strings, and an empty value as null.
+enum class ColumnType { Text, Number };
+
+struct Column {
+  std::string_view name;
+  ColumnType type;
+};
+
+// The header line: the column names in TSV, nothing in JSON Lines.
+std::string header_line(Format format, std::span<const Column> columns);
+// One row; values holds one value per column.
+std::string row_line(Format format, std::span<const Column> columns, std::span<const std::string> values);
+
+// A value with tab, newline, carriage return and backslash written as \t, \n,
+// \r and \\, so that it stays within its cell.
+std::string tsv_escaped(std::string_view value);
+// A JSON string literal, quotes included. Valid UTF-8 is kept as it is; a
+// byte that is not part of a valid UTF-8 sequence is read as Latin-1.
+std::string json_string(std::string_view value);
+
+}  // namespace sorvo::exporting

@@ -1,0 +1,173 @@
+// The sorvo-export command as a whole: arguments, the rows in both formats,
+// charts that fail, the summary and the exit statuses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/command.h"
+
+namespace sorvo::testing {
+namespace {
+
+CommandResult run_export(const std::vector<std::string>& args, const std::string& cwd = "") {
+  return run_command(SORVO_EXPORT_BINARY, args, "", cwd);
+}
+
+// One TSV line of the given cells.
+std::string tsv(const std::vector<std::string>& cells) {
+  std::string line;
+  for (const std::string& cell : cells) line += (line.empty() ? "" : "\t") + cell;
+  return line + "\n";
+}
+
+const std::string chord_header = tsv({"file", "tune", "chart_key", "bar", "beat", "onset", "duration", "chord",
+                                      "root", "bass", "kind", "key", "region", "numeral", "label", "group",
+                                      "group_id", "arrow", "arrow_to"});
+
+const std::string usage_error_tail =
+    "Usage: sorvo-export [--format tsv|jsonl] [--summary] [-o FILE] CHART...\nTry 'sorvo-export --help'.\n";
+
+// A 3/4 chart with a II-V, a tritone substitute resolving down a semitone, a
+// bar-start "_" that repeats the chord before it, a "_" that extends one, a
+// slash chord and a tune name holding a tab and a backslash.
+const std::string waltz = "Name: Tab\there\\\nKey: Eb\nMeter: 3/4\n|Dm7 G7 Db7 | CMaj7 | _ | C/E _ Am7 |\n";
+
+TEST(ExportCommand, VersionAndHelp) {
+  const CommandResult version = run_export({"--version"});
+  EXPECT_EQ(version.out, "sorvo-export " SORVO_VERSION "\n");
+  EXPECT_EQ(version.status, 0);
+  const CommandResult help = run_export({"--help"});
+  EXPECT_TRUE(help.out.starts_with("Usage: sorvo-export [--format tsv|jsonl] [--summary] [-o FILE] CHART...\n\n"));
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.status, 0);
+}
+
+TEST(ExportCommand, UsageErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string first_line;
+  };
+  for (const Case& c : {Case{{}, "sorvo-export: no chart given\n"},
+                        Case{{"--summary"}, "sorvo-export: no chart given\n"},
+                        Case{{"-x", "a.vrel"}, "sorvo-export: unknown option -x\n"},
+                        Case{{"a.vrel", "-o"}, "sorvo-export: option -o needs a file\n"},
+                        Case{{"a.vrel", "--format"}, "sorvo-export: option --format needs tsv or jsonl\n"},
+                        Case{{"--format", "csv", "a.vrel"}, "sorvo-export: unknown format csv (tsv or jsonl)\n"},
+                        Case{{"--format=json", "a.vrel"}, "sorvo-export: unknown format json (tsv or jsonl)\n"}}) {
+    const CommandResult result = run_export(c.args);
+    EXPECT_EQ(result.err, c.first_line + usage_error_tail);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.status, 2);
+  }
+}
+
+TEST(ExportCommand, OneRowPerChordTokenInTsv) {
+  TempDir dir;
+  dir.write("waltz.vrel", waltz);
+  const CommandResult result = run_export({"waltz.vrel"}, dir.path());
+  const std::string tune = "Tab\\there\\\\";
+  EXPECT_EQ(result.out,
+            chord_header +
+                tsv({"waltz.vrel", tune, "Eb", "1", "1", "0", "1", "Dm7", "D", "", "m7", "C", "1", "II", "IIm7",
+                     "twofive", "1", "", ""}) +
+                tsv({"waltz.vrel", tune, "Eb", "1", "2", "1", "1", "G7", "G", "", "7", "C", "1", "V", "(V7)",
+                     "twofive", "1", "", ""}) +
+                tsv({"waltz.vrel", tune, "Eb", "1", "3", "2", "1", "Db7", "Db", "", "7", "C", "1", "bII", "subV7", "",
+                     "", "subresolve", "4"}) +
+                tsv({"waltz.vrel", tune, "Eb", "2", "1", "3", "3", "CMaj7", "C", "", "Maj", "C", "1", "I", "IMaj", "",
+                     "", "", ""}) +
+                // The repeated chord is joined to the one before: no label of its own.
+                tsv({"waltz.vrel", tune, "Eb", "3", "1", "6", "3", "CMaj7", "C", "", "Maj", "C", "1", "I", "", "",
+                     "", "", ""}) +
+                tsv({"waltz.vrel", tune, "Eb", "4", "1", "9", "2", "C/E", "C", "E", "Maj", "C", "1", "I", "IMaj", "",
+                     "", "", ""}) +
+                tsv({"waltz.vrel", tune, "Eb", "4", "3", "11", "1", "Am7", "A", "", "m7", "C", "1", "VI", "VIm7", "",
+                     "", "", ""}));
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST(ExportCommand, JsonLinesHaveTheSameKeys) {
+  TempDir dir;
+  dir.write("waltz.vrel", waltz);
+  const CommandResult result = run_export({"--format", "jsonl", "waltz.vrel"}, dir.path());
+  const std::string first_two =
+      R"j({"file":"waltz.vrel","tune":"Tab\there\\","chart_key":"Eb","bar":1,"beat":1,"onset":0,"duration":1,)j"
+      R"j("chord":"Dm7","root":"D","bass":"","kind":"m7","key":"C","region":1,"numeral":"II","label":"IIm7",)j"
+      R"j("group":"twofive","group_id":1,"arrow":"","arrow_to":null})j"
+      "\n"
+      R"j({"file":"waltz.vrel","tune":"Tab\there\\","chart_key":"Eb","bar":1,"beat":2,"onset":1,"duration":1,)j"
+      R"j("chord":"G7","root":"G","bass":"","kind":"7","key":"C","region":1,"numeral":"V","label":"(V7)",)j"
+      R"j("group":"twofive","group_id":1,"arrow":"","arrow_to":null})j"
+      "\n";
+  EXPECT_TRUE(result.out.starts_with(first_two)) << result.out;
+  EXPECT_NE(result.out.find(R"j("arrow":"subresolve","arrow_to":4})j"), std::string::npos);
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 7);
+  EXPECT_EQ(result.status, 0);
+  // --format=jsonl is the same option.
+  EXPECT_EQ(run_export({"--format=jsonl", "waltz.vrel"}, dir.path()).out, result.out);
+}
+
+TEST(ExportCommand, AFailingChartIsReportedAndTheOthersExported) {
+  TempDir dir;
+  dir.write("first.vrel", "|C | Dm7 | G7 |\n");
+  dir.write("bad.vrel", "Tempo: fast\n|C |\n");
+  dir.write("last.vrel", "|F |\n");
+  const CommandResult result = run_export({"first.vrel", "bad.vrel", "last.vrel", "missing.vrel"}, dir.path());
+  EXPECT_EQ(result.out,
+            chord_header +
+                tsv({"first.vrel", "", "C", "1", "1", "0", "4", "C", "C", "", "Maj", "C", "1", "I", "IMaj", "", "",
+                     "", ""}) +
+                tsv({"first.vrel", "", "C", "2", "1", "4", "4", "Dm7", "D", "", "m7", "C", "1", "II", "IIm7", "",
+                     "", "", ""}) +
+                tsv({"first.vrel", "", "C", "3", "1", "8", "4", "G7", "G", "", "7", "C", "1", "V", "V7", "", "", "",
+                     ""}) +
+                tsv({"last.vrel", "", "C", "1", "1", "0", "4", "F", "F", "", "Maj", "F", "1", "I", "IMaj", "", "", "",
+                     ""}));
+  // The message is the one sorvo reports for the same chart.
+  EXPECT_EQ(result.err,
+            "sorvo-export: bad.vrel: Failure(\"int_of_string\")\n"
+            "sorvo-export: missing.vrel: Sys_error(\"missing.vrel: No such file or directory\")\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(run_sorvo({"bad.vrel"}, dir.path()).err.starts_with("Uncaught exception: Failure(\"int_of_string\")\n"));
+}
+
+TEST(ExportCommand, WritesToAFile) {
+  TempDir dir;
+  dir.write("waltz.vrel", waltz);
+  const CommandResult to_file = run_export({"-o", "table.tsv", "waltz.vrel"}, dir.path());
+  EXPECT_EQ(to_file.out, "");
+  EXPECT_EQ(to_file.status, 0);
+  EXPECT_EQ(dir.read("table.tsv"), run_export({"waltz.vrel"}, dir.path()).out);
+
+  const CommandResult unwritable = run_export({"-o", dir.path() + "/none/table.tsv", "waltz.vrel"}, dir.path());
+  EXPECT_EQ(unwritable.err, "sorvo-export: cannot write " + dir.path() + "/none/table.tsv: No such file or directory\n");
+  EXPECT_EQ(unwritable.status, 2);
+}
+
+TEST(ExportCommand, SummaryOfTheExamples) {
+  const std::string examples = std::string(SORVO_SOURCE_DIR) + "/examples";
+  const CommandResult result =
+      run_export({"--summary", "corner_turnaround.vrel", "late_tram_home.vrel", "porch_waltz.vrel",
+                  "slow_boat_blues.vrel", "missing.vrel"},
+                 examples);
+  EXPECT_EQ(result.out,
+            tsv({"file", "tune", "chords", "bars", "regions", "keys", "home_share", "twofives", "dominant_chains",
+                 "turnarounds", "passing", "secondary_dominants", "substitute_dominants"}) +
+                tsv({"corner_turnaround.vrel", "Corner Turnaround", "18", "8", "1", "C", "1", "2", "1", "1", "1",
+                     "1", "2"}) +
+                tsv({"late_tram_home.vrel", "Late Tram Home", "24", "16", "4", "Eb Ab Gb Eb", "3/4", "9", "1", "0",
+                     "0", "3", "0"}) +
+                tsv({"porch_waltz.vrel", "Porch Waltz", "18", "16", "5", "G C Cm Am G", "7/16", "5", "1", "0", "0",
+                     "2", "0"}) +
+                tsv({"slow_boat_blues.vrel", "Slow Boat Blues", "14", "12", "1", "Cm", "1", "1", "2", "0", "0", "0",
+                     "2"}) +
+                // 32 + 48 + 21 + 48 of the 192 beats are in their chart's home key.
+                tsv({"TOTAL", "", "74", "52", "11", "", "149/192", "17", "5", "1", "1", "6", "4"}));
+  EXPECT_EQ(result.status, 1);
+}
+
+}  // namespace
+}  // namespace sorvo::testing
