@@ -9,7 +9,8 @@
 #include "chart/chart_reader.h"
 #include "driver/analysis.h"
 #include "driver/error_report.h"
-#include "render/output.h"
+#include "render/layout.h"
+#include "render/text_printer.h"
 #include "theory/errors.h"
 
 namespace sorvo::driver {
@@ -57,9 +58,10 @@ int report(const std::string& escaped_form, const std::string& raw_form) {
 
 void process_file(const std::string& filename, std::FILE* out) {
   const std::vector<AnnotatedRegion> regions = analyse(chart_reader::read(filename));
-  const output::Layout layout = output::dvi_output(regions);
-  write_output(out, output::text_output(layout.chords, layout.barlines, layout.arrows,
-                                        layout.keys, layout.brackets));
+  // The layout is complete before anything is written: a chart whose
+  // analysis fails prints nothing.
+  const render::Layout layout = render::lay_out(regions);
+  render::print_layout(layout, [out](const std::string& block) { write_output(out, block); });
 }
 
 int main(int argc, char** argv) {

@@ -1,0 +1,161 @@
+#include "render/time_grid.h"
+
+#include <cstddef>
+
+#include "structure/element.h"
+#include "theory/errors.h"
+
+namespace sorvo::render {
+namespace {
+
+// Emits the first `length` beats of the slot and leaves the slot as the
+// continuation piece that holds the rest.
+void emit_head(std::vector<Slot>& out, Slot& slot, Rational length) {
+  Slot head = slot;
+  head.duration = length;
+  out.push_back(head);
+  slot = Slot{slot.start + length, slot.duration - length, "/", "", arrow::NoArrow{}};
+}
+
+// The V of a II-V is a chord, or the target reached through a passing chord.
+const AnnotatedElement& five_chord(const AnnotatedElement& five) {
+  if (const auto* p = five.get_if<AnnotatedElement::PassingChord>()) return p->target;
+  return five;
+}
+
+Bracket twofive_bracket(const AnnotatedElement::TwoFive& group) {
+  const auto* two = group.two.get_if<AnnotatedElement::Chord>();
+  const auto* five = five_chord(group.five).get_if<AnnotatedElement::Chord>();
+  if (two == nullptr || five == nullptr) {
+    throw Failure("Twofive contains non-Chord and non-Passthru variant");
+  }
+  const BracketKind kind =
+      is_dom_twofive(two->chord.chord, five->chord.chord) ? BracketKind::Dom : BracketKind::Sub;
+  return Bracket{kind, two->chord.start, five->chord.start};
+}
+
+// Appends the element's brackets to out. Only a chain of dominants holds
+// II-Vs inside it; the members of a turnaround and the chords of a
+// passing-chord pair are not searched.
+void add_brackets(std::vector<Bracket>& out, const AnnotatedElement& element) {
+  if (const auto* group = element.get_if<AnnotatedElement::TwoFive>()) {
+    out.push_back(twofive_bracket(*group));
+  } else if (const auto* chain = element.get_if<AnnotatedElement::DominantChain>()) {
+    for (const AnnotatedElement& member : chain->members) add_brackets(out, member);
+  }
+}
+
+}  // namespace
+
+Rational region_start(const AnnotatedRegion& region) {
+  if (region.elements.empty()) throw Not_found();
+  return first_chord(region.elements.front()).start;
+}
+
+std::vector<KeyCenter> key_centers(const std::vector<AnnotatedRegion>& regions) {
+  std::vector<KeyCenter> centers;
+  for (const AnnotatedRegion& region : regions) {
+    centers.push_back(KeyCenter{region.key.name(), region_start(region)});
+  }
+  return centers;
+}
+
+bool is_dom_twofive(const Chord& two, const Chord& five) {
+  return two.root().sub_note(five.root()).equiv(Interval::perfect_fifth());
+}
+
+std::vector<Bracket> brackets_of(const AnnotatedElement& element) {
+  std::vector<Bracket> brackets;
+  add_brackets(brackets, element);
+  return brackets;
+}
+
+std::vector<Bracket> brackets_of(const std::vector<AnnotatedRegion>& regions) {
+  std::vector<Bracket> brackets;
+  for (const AnnotatedRegion& region : regions) {
+    for (const AnnotatedElement& element : region.elements) add_brackets(brackets, element);
+  }
+  return brackets;
+}
+
+std::vector<Slot> slots_of(const std::vector<AnnotatedRegion>& regions) {
+  std::vector<Slot> slots;
+  for (const AnnotatedRegion& region : regions) {
+    for (const AnnotatedElement& element : region.elements) {
+      for_each_chord(element, [&](const AnnotatedChord& c) {
+        slots.push_back(Slot{c.start, c.duration, c.chord.to_string(), c.label, c.arrow});
+      });
+    }
+  }
+  return slots;
+}
+
+std::vector<Slot> cut_at_bar_lines(const std::vector<Slot>& slots) {
+  const Rational bar = bar_beats;
+  std::vector<Slot> out;
+  Rational used = 0;  // beats of the current bar already taken
+  for (Slot slot : slots) {
+    while (used + slot.duration > bar) {
+      emit_head(out, slot, bar - used);
+      used = 0;
+    }
+    out.push_back(slot);
+    used += slot.duration;
+    if (used == bar) used = 0;
+  }
+  return out;
+}
+
+Rational equal_piece_length(const std::vector<Slot>& slots) {
+  Rational g = bar_beats;
+  for (const Slot& slot : slots) g = gcd(g, slot.duration);
+  return g;
+}
+
+std::vector<Slot> cut_bar_into_equal_pieces(const std::vector<Slot>& bar) {
+  const Rational piece = equal_piece_length(bar);
+  std::vector<Slot> out;
+  for (Slot slot : bar) {
+    while (slot.duration > piece) emit_head(out, slot, piece);
+    out.push_back(slot);
+  }
+  return out;
+}
+
+std::vector<Slot> cut_bars_into_equal_pieces(const std::vector<Slot>& slots) {
+  const Rational full = bar_beats;
+  std::vector<Slot> grid;
+  std::vector<Slot> bar;
+  Rational used = 0;
+  for (const Slot& slot : slots) {
+    bar.push_back(slot);
+    used += slot.duration;
+    if (used == full) {
+      const std::vector<Slot> pieces = cut_bar_into_equal_pieces(bar);
+      grid.insert(grid.end(), pieces.begin(), pieces.end());
+      bar.clear();
+      used = 0;
+    }
+  }
+  return grid;  // the slots of an unfinished last bar get no column
+}
+
+std::vector<Slot> time_grid(const std::vector<AnnotatedRegion>& regions) {
+  return cut_bars_into_equal_pieces(cut_at_bar_lines(slots_of(regions)));
+}
+
+TimestampMap timestamp_map(const std::vector<Slot>& grid) {
+  TimestampMap map;
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    map.insert_or_assign(grid[i].start, static_cast<int>(i));
+  }
+  return map;
+}
+
+std::optional<int> slot_at(const TimestampMap& map, Rational t) {
+  const auto found = map.find(t);
+  if (found == map.end()) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace sorvo::render

@@ -1,0 +1,153 @@
+#include "render/time_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "render/render_fixtures.h"
+#include "support/failure_message.h"
+#include "theory/errors.h"
+
+namespace sorvo::render {
+namespace {
+
+using namespace fixtures;
+using sorvo::testing::failure_message;
+
+TEST(Grid, ChordsAreCutAtBarLinesAndOnlyTheFirstPieceKeepsItsReading) {
+  Slot six = slot(0, 6, "C");
+  six.label = "IMaj";
+  six.arrow = arrow::Resolve{6};
+  const std::vector<Slot> cut = cut_at_bar_lines({six, slot(6, 2, "F")});
+  ASSERT_EQ(cut.size(), 3u);
+  EXPECT_EQ(cut[0], (Slot{0, 4, "C", "IMaj", arrow::Resolve{6}}));
+  EXPECT_EQ(cut[1], (Slot{4, 2, "/", "", arrow::NoArrow{}}));
+  EXPECT_EQ(cut[2], slot(6, 2, "F"));
+
+  // From beat 2 a 4-beat chord splits 2 + 2, and a 10-beat one from beat 0 4 + 4 + 2.
+  EXPECT_EQ(durations(cut_at_bar_lines(slots_lasting({2, 4, 2}))), (std::vector<int>{2, 2, 2, 2}));
+  EXPECT_EQ(names(cut_at_bar_lines(slots_lasting({10, 2}))), "A / / B");
+  EXPECT_EQ(durations(cut_at_bar_lines(slots_lasting({10, 2}))), (std::vector<int>{4, 4, 2, 2}));
+}
+
+TEST(Grid, EachBarIsCutIntoPiecesOfItsGreatestCommonDuration) {
+  struct Case {
+    std::vector<int> bar;
+    int gcd;
+    std::string names;
+  };
+  const Case cases[] = {
+      {{2, 2}, 2, "A B"},           {{4}, 4, "A"},
+      {{1, 1, 1, 1}, 1, "A B C D"}, {{3, 1}, 1, "A / / B"},
+      {{2, 1, 1}, 1, "A / B C"},    {{0, 4}, 4, "A B"},
+      {{1, 2, 1}, 1, "A B / C"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Slot> bar = slots_lasting(c.bar);
+    EXPECT_EQ(equal_piece_length(bar), c.gcd);
+    const std::vector<Slot> equal = cut_bar_into_equal_pieces(bar);
+    EXPECT_EQ(names(equal), c.names);
+    EXPECT_EQ(names(cut_bars_into_equal_pieces(bar)), c.names);
+    // The pieces follow each other without gap.
+    Rational t = 0;
+    for (const Slot& s : equal) {
+      EXPECT_EQ(s.start, t);
+      t += s.duration;
+    }
+  }
+}
+
+TEST(Grid, ThreeFourBarsAreRegroupedIntoFourBeatBars) {
+  // Eight 3-beat bars are 24 beats: six grid bars.
+  const std::vector<Slot> grid =
+      cut_bars_into_equal_pieces(cut_at_bar_lines(slots_lasting({3, 3, 3, 3, 3, 3, 3, 3})));
+  EXPECT_EQ(names(grid), "A / / B / C / D / / E / / F / G / H / /");
+  int bars = 0;
+  for (bool starts : bar_starts(grid)) bars += starts ? 1 : 0;
+  EXPECT_EQ(bars, 6);
+}
+
+TEST(Grid, AnUnfinishedLastBarGetsNoSlot) {
+  EXPECT_EQ(names(cut_bars_into_equal_pieces(cut_at_bar_lines(slots_lasting({4, 4, 4, 3})))),
+            "A B C");
+  EXPECT_EQ(names(cut_bars_into_equal_pieces(cut_at_bar_lines(slots_lasting({4, 2, 1})))), "A");
+  EXPECT_TRUE(cut_bars_into_equal_pieces(cut_at_bar_lines(slots_lasting({3}))).empty());
+  EXPECT_TRUE(cut_bars_into_equal_pieces({}).empty());
+}
+
+TEST(Grid, TimestampMapPointsAtTheLaterOfTwoSlotsStartingTogether) {
+  const std::vector<Slot> grid = cut_bars_into_equal_pieces(slots_lasting({0, 2, 2}));
+  ASSERT_EQ(durations(grid), (std::vector<int>{0, 2, 2}));
+  const TimestampMap map = timestamp_map(grid);
+  EXPECT_EQ(slot_at(map, 0), 1);
+  EXPECT_EQ(slot_at(map, 2), 2);
+  EXPECT_EQ(slot_at(map, 1), std::nullopt);
+  EXPECT_EQ(slot_at(map, 4), std::nullopt);
+}
+
+TEST(Grid, ElementsFlattenIntoSlotsInTimeOrder) {
+  const std::vector<AnnotatedRegion> regions = {
+      {key("C"),
+       {turnaround({chord(0, 1, "C", "IMaj"), chord(1, 1, "Ebm7", "bIIIm7"),
+                    chord(2, 1, "Dm7", "IIm7"), chord(3, 1, "G7", "V7", arrow::Resolve{4})})}},
+      {key("F"),
+       {chain({chord(4, 4, "D7", "(V7/VI)", arrow::Resolve{8}),
+               twofive(chord(8, 2, "Gm7"),
+                       through_passing(chord(10, 1, "Db7", "", arrow::SubResolve{11}),
+                                       chord(11, 1, "C7/E", "", arrow::Resolve{12})))}),
+        chord(12, 4, "F", "IMaj")}}};
+  const std::vector<Slot> slots = slots_of(regions);
+  EXPECT_EQ(names(slots), "C Ebm7 Dm7 G7 D7 Gm7 Db7 C7/E F");
+  EXPECT_EQ(slots[3], (Slot{3, 1, "G7", "V7", arrow::Resolve{4}}));
+  EXPECT_EQ(slots[7], (Slot{11, 1, "C7/E", "", arrow::Resolve{12}}));
+
+  EXPECT_EQ(key_centers(regions), (std::vector<KeyCenter>{{"C", 0}, {"F", 4}}));
+  EXPECT_EQ(region_start(regions[1]), 4);
+  EXPECT_EQ(region_start({key("F"), {twofive(chord(8, 2, "Gm7"), chord(10, 2, "C7"))}}), 8);
+  EXPECT_EQ(region_start({key("F"), {through_passing(chord(10, 1, "Db7"), chord(11, 1, "C7"))}}),
+            10);
+  EXPECT_THROW(region_start({key("C"), {}}), Not_found);
+}
+
+TEST(Grid, BracketsMarkEveryTwoFiveOutsideTurnarounds) {
+  const auto dom = BracketKind::Dom;
+  const auto sub = BracketKind::Sub;
+  EXPECT_EQ(brackets_of(twofive(chord(0, 2, "Dm7"), chord(2, 2, "G7"))),
+            (std::vector<Bracket>{{dom, 0, 2}}));
+  EXPECT_EQ(brackets_of(twofive(chord(0, 2, "Dm7"), chord(2, 2, "Db7"))),
+            (std::vector<Bracket>{{sub, 0, 2}}));
+  // Through a passing chord the bracket closes at the V, not at the passing chord.
+  EXPECT_EQ(brackets_of(twofive(chord(0, 2, "Dm7"),
+                                through_passing(chord(2, 2, "Ab7"), chord(4, 4, "G7")))),
+            (std::vector<Bracket>{{dom, 0, 4}}));
+  // Spelling does not matter, only the semitones: C# lies a fifth above F#.
+  EXPECT_TRUE(is_dom_twofive(Chord::of_string("C#m7b5"), Chord::of_string("F#7")));
+  EXPECT_TRUE(is_dom_twofive(Chord::of_string("Dbm7"), Chord::of_string("F#7")));
+  EXPECT_FALSE(is_dom_twofive(Chord::of_string("Gm7"), Chord::of_string("D7")));
+
+  const std::vector<AnnotatedRegion> regions = {
+      {key("C"),
+       {turnaround({chord(0, 1, "C"), chord(1, 1, "Ebm7"), chord(2, 1, "Dm7"), chord(3, 1, "G7")}),
+        chain({twofive(chord(4, 2, "Bm7"), chord(6, 2, "E7")),
+               twofive(chord(8, 2, "Em7"), chord(10, 2, "A7"))}),
+        chord(12, 4, "Dm7")}},
+      {key("F"), {twofive(chord(16, 2, "Gm7"), chord(18, 2, "C7"))}}};
+  EXPECT_EQ(brackets_of(regions), (std::vector<Bracket>{{dom, 4, 6}, {dom, 8, 10}, {dom, 16, 18}}));
+}
+
+TEST(Grid, MisshapenTwofiveFails) {
+  const std::string message = "Twofive contains non-Chord and non-Passthru variant";
+  const AnnotatedElement dm7 = chord(0, 2, "Dm7");
+  const AnnotatedElement g7 = chord(2, 2, "G7");
+  EXPECT_EQ(failure_message([&] { brackets_of(twofive(through_passing(dm7, g7), g7)); }), message);
+  EXPECT_EQ(failure_message([&] { brackets_of(twofive(dm7, chain({g7, g7}))); }), message);
+  EXPECT_EQ(failure_message([&] {
+              brackets_of(twofive(dm7, through_passing(g7, chain({g7, g7}))));
+            }),
+            message);
+}
+
+}  // namespace
+}  // namespace sorvo::render
