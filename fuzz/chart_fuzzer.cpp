@@ -13,7 +13,8 @@
 #include <string>
 
 #include "driver/command.h"
-#include "theory/utils.h"
+#include "driver/error_report.h"
+#include "theory/errors.h"
 
 namespace {
 

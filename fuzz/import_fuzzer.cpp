@@ -12,7 +12,7 @@
 #include "chart/chart_reader.h"
 #include "chords/chord.h"
 #include "import/importer.h"
-#include "theory/utils.h"
+#include "theory/errors.h"
 
 namespace {
 
