@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,8 +17,9 @@ struct Rhythm {
   friend bool operator==(const Rhythm&, const Rhythm&) = default;
 };
 
-// One chord of a bar: its name, as written, and its number of beats.
-using BarEntry = std::pair<std::string, std::int64_t>;
+// One chord of a bar: its name as written, a view into the chart's text (a
+// bar-start "_" names the chord it repeats), and its number of beats.
+using BarEntry = std::pair<std::string_view, std::int64_t>;
 using Bar = std::vector<BarEntry>;
 
 struct Chorus {
@@ -40,6 +43,9 @@ struct Chart {
   std::vector<Bar> bars;
   Chorus chorus;
   std::vector<Section> sections;
+  // The text the chart was read from, which the bars' chord names point into;
+  // copies of the chart share it.
+  std::shared_ptr<const std::string> text;
 };
 
 }  // namespace sorvo

@@ -160,7 +160,7 @@ std::vector<Section> parse_sections(std::string_view value) {
   return sections;
 }
 
-Bar parse_bar(std::string_view bar, std::int64_t meter, std::string& last_chord) {
+Bar parse_bar(std::string_view bar, std::int64_t meter, std::string_view& last_chord) {
   const std::vector<std::string_view> tokens = split_blanks(bar);
   if (tokens.empty()) throw Division_by_zero();
   // The bar always lasts the meter: its beats are dealt out in whole beats,
@@ -184,7 +184,7 @@ Bar parse_bar(std::string_view bar, std::int64_t meter, std::string& last_chord)
   return entries;
 }
 
-std::vector<Bar> parse_chords(std::string_view line, std::int64_t meter, std::string& last_chord) {
+std::vector<Bar> parse_chords(std::string_view line, std::int64_t meter, std::string_view& last_chord) {
   // Text before the leading '|' is empty; each later '|' closes one bar, and
   // what follows the last '|' is a bar only when it holds more than blanks.
   std::vector<std::string_view> texts;
@@ -203,9 +203,11 @@ std::vector<Bar> parse_chords(std::string_view line, std::int64_t meter, std::st
   return bars;
 }
 
-Chart read_chart(std::string_view content) {
+Chart read_chart(std::string text) {
   Chart chart;
-  std::string last_chord;
+  chart.text = std::make_shared<const std::string>(std::move(text));
+  std::string_view content = *chart.text;
+  std::string_view last_chord;
   while (!content.empty()) {
     const std::size_t newline = content.find('\n');
     const std::string_view line = content.substr(0, newline);

@@ -30,7 +30,9 @@ std::vector<Note> upper_notes_of(Note root, const IntervalList& chord_type) {
 }  // namespace
 
 Chord::Chord(Note root, IntervalList chord_type, Note bass, std::vector<Note> upper_notes)
-    : root_(root), intervals_(std::move(chord_type)), bass_(bass), upper_notes_(std::move(upper_notes)) {}
+    : root_(root),
+      bass_(bass),
+      notes_(std::make_shared<const UpperNotes>(UpperNotes{std::move(chord_type), std::move(upper_notes)})) {}
 
 // ROOT SUFFIX ["/" BASS]: the root takes the longest accidental that follows
 // its letter (Bbb7 is Bbb with 7), the suffix runs to the one '/', and the
@@ -52,12 +54,12 @@ Chord Chord::of_string(std::string_view text) {
 
 std::vector<Note> Chord::notes() const {
   std::vector<Note> notes{root_};
-  notes.insert(notes.end(), upper_notes_.begin(), upper_notes_.end());
+  notes.insert(notes.end(), upper_notes().begin(), upper_notes().end());
   return notes;
 }
 
 std::string Chord::to_string() const {
-  std::string text = root_.to_string() + chord_type::to_string(intervals_);
+  std::string text = root_.to_string() + chord_type::to_string(intervals());
   if (bass_ != root_) {
     text += '/';
     text += bass_.to_string();
@@ -67,7 +69,7 @@ std::string Chord::to_string() const {
 
 int Chord::compare(const Chord& a, const Chord& b) {
   if (a.root_ != b.root_) return utils::sign(a.root_ <=> b.root_);
-  return interval_list::compare(a.intervals_, b.intervals_);
+  return interval_list::compare(a.intervals(), b.intervals());
 }
 
 }  // namespace sorvo

@@ -1,6 +1,7 @@
 // Chord symbols such as Bb7, F#m7b5 or C7/E: a root, a chord type and a bass.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +18,9 @@ class Chord {
   static Chord of_string(std::string_view text);
 
   const Note& root() const { return root_; }
-  const IntervalList& intervals() const { return intervals_; }  // the chord type above the root
+  const IntervalList& intervals() const { return notes_->intervals; }  // the type above the root
   const Note& bass() const { return bass_; }
-  const std::vector<Note>& upper_notes() const { return upper_notes_; }
+  const std::vector<Note>& upper_notes() const { return notes_->upper_notes; }
   std::vector<Note> notes() const;  // the root, then the upper notes
   // Canonical text: root, type name, then "/" and the bass if it differs.
   std::string to_string() const;
@@ -29,10 +30,15 @@ class Chord {
 
  private:
   Chord(Note root, IntervalList chord_type, Note bass, std::vector<Note> upper_notes);
+  // The notes above the root, shared by every copy: a chord is copied into
+  // every stage's record, and a long explicit interval list must not be.
+  struct UpperNotes {
+    IntervalList intervals;
+    std::vector<Note> upper_notes;
+  };
   Note root_;
-  IntervalList intervals_;
   Note bass_;
-  std::vector<Note> upper_notes_;
+  std::shared_ptr<const UpperNotes> notes_;
 };
 
 }  // namespace sorvo

@@ -107,7 +107,7 @@ std::vector<ChordRow> chord_rows(const Chart& chart, const std::vector<Annotated
           .beat = beat,
           .onset = onset,
           .duration = beats,
-          .chord = symbol,
+          .chord = std::string(symbol),
           .root = chord.root().to_string(),
           .bass = bass == chord.root() ? "" : bass.to_string(),
           .kind = std::string(chord.kind()),

@@ -1,5 +1,7 @@
 #include "structure/chord_sequence.h"
 
+#include <unordered_map>
+
 #include "chords/chord.h"
 
 namespace sorvo::structure {
@@ -7,10 +9,13 @@ namespace sorvo::structure {
 std::vector<TimedChord> timed_chords(const std::vector<ChordBeats>& chords) {
   std::vector<TimedChord> timed;
   timed.reserve(chords.size());
+  std::unordered_map<std::string_view, SimplifiedChord> parsed;
   Rational time = 0;
   for (const auto& [name, beats] : chords) {
+    auto known = parsed.find(name);
+    if (known == parsed.end()) known = parsed.emplace(name, SimplifiedChord::of_symbol(name)).first;
     const Rational duration = beats;
-    timed.push_back({time, duration, SimplifiedChord::of_symbol(name)});
+    timed.push_back({time, duration, known->second});
     time += duration;
   }
   return timed;

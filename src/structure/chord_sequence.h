@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,12 +21,13 @@ struct TimedChord {
 
 using AnalysisElement = Element<TimedChord>;
 
-// One chord of the chart with its number of beats.
-using ChordBeats = std::pair<std::string, std::int64_t>;
+// One chord of the chart, as written, with its number of beats.
+using ChordBeats = std::pair<std::string_view, std::int64_t>;
 
 namespace structure {
 
-// Parses every symbol (failing as Chord::of_string does) and times it.
+// Parses every symbol (failing as Chord::of_string does) and times it; a
+// symbol written many times is parsed once and its chord shared.
 std::vector<TimedChord> timed_chords(const std::vector<ChordBeats>& chords);
 // Joins neighbours with the same spelled root and chord type (the bass does
 // not count); the first keeps its symbol and takes the others' beats.

@@ -17,7 +17,7 @@ std::string show(const std::vector<Bar>& bars) {
   for (const Bar& bar : bars) {
     if (!out.empty()) out += " | ";
     for (std::size_t i = 0; i < bar.size(); ++i) {
-      out += (i ? " " : "") + bar[i].first + " " + std::to_string(bar[i].second);
+      out += (i ? " " : "") + std::string(bar[i].first) + " " + std::to_string(bar[i].second);
     }
   }
   return out;
@@ -162,6 +162,15 @@ TEST(Read, ReportsTheFileAndTheCause) {
     FAIL() << "no error";
   } catch (const Sys_error& e) {
     EXPECT_EQ(*e.argument(), "/: Is a directory");
+  }
+}
+
+TEST(ReadChart, ARepeatedChordKeepsOneCopyOfItsText) {
+  // Every bar-start "_" names the chord it repeats without copying its text.
+  const Chart chart = chart_reader::read_chart("|C:3.5.b7.9.#11.13 |\n|_ | _ |\n");
+  ASSERT_EQ(chart.bars.size(), 3u);
+  for (const Bar& bar : chart.bars) {
+    EXPECT_EQ(bar.at(0).first.data(), chart.bars[0][0].first.data());
   }
 }
 

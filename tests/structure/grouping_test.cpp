@@ -198,6 +198,13 @@ TEST(TimedChords, StartsEachChordWhereTheLastEnds) {
   EXPECT_TRUE(structure::timed_chords({}).empty());
 }
 
+TEST(TimedChords, ParseEachSymbolOnceAndShareIt) {
+  const auto timed = structure::timed_chords({{"C:3.5.b7.9", 4}, {"F", 4}, {"C:3.5.b7.9", 4}});
+  ASSERT_EQ(timed.size(), 3u);
+  EXPECT_EQ(&timed[0].simplified.original().intervals(), &timed[2].simplified.original().intervals());
+  EXPECT_EQ(timed[2].start, Rational(8));
+}
+
 TEST(MergeRepeatedChords, JoinsEqualNeighboursOnly) {
   const std::vector<Row> rows = {
       {"three equal chords", {{"C", 4}, {"C", 4}, {"C", 2}}, "Chord(CMaj@0+10)"},
