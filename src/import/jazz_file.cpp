@@ -54,14 +54,16 @@ int leading_number(std::string_view text, std::size_t& used) {
   return used > 0 ? value : 0;
 }
 
-// "*M4/4", "*M6/8"; digits after the unit (a stray '.') are ignored.
+// "*M4/4", "*M6/8"; digits after the unit (a stray '.') are ignored. A meter
+// no score uses (over 99 beats, or beats shorter than a 64th) is not read, so
+// that a bar's length in 192nds of a whole note stays a small number.
 std::optional<Meter> meter_of(std::string_view text) {
   std::size_t used = 0;
   int count = leading_number(text, used);
   if (used == 0 || used >= text.size() || text[used] != '/') return std::nullopt;
   text.remove_prefix(used + 1);
   int unit = leading_number(text, used);
-  if (count <= 0 || unit <= 0) return std::nullopt;
+  if (count <= 0 || count > 99 || unit <= 0 || unit > 64) return std::nullopt;
   return Meter{count, unit};
 }
 
