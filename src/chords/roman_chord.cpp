@@ -44,10 +44,14 @@ std::vector<RomanChord> roman_chords(std::initializer_list<std::string_view> tex
   return chords;
 }
 
-std::optional<RomanChord> roman_reading(const SimplifiedChord& chord, Note tonic) {
-  const std::optional<Interval> above = chord.root().try_sub_note(tonic);
+std::optional<RomanChord> roman_reading(Note root, std::string_view kind, Note tonic) {
+  const std::optional<Interval> above = root.try_sub_note(tonic);
   if (!above) return std::nullopt;
-  return RomanChord::match_root_kind(Roman::of_interval(*above), chord.kind());
+  return RomanChord::match_root_kind(Roman::of_interval(*above), kind);
+}
+
+std::optional<RomanChord> roman_reading(const SimplifiedChord& chord, Note tonic) {
+  return roman_reading(chord.root(), chord.kind(), tonic);
 }
 
 }  // namespace sorvo

@@ -47,5 +47,7 @@ std::vector<RomanChord> roman_chords(std::initializer_list<std::string_view> tex
 // its root as written (in C, Eb is bIII and D# is #II) with its kind. None
 // when the root cannot be spelled as a degree of the key or the kind is "??".
 std::optional<RomanChord> roman_reading(const SimplifiedChord& chord, Note tonic);
+// The same for a chord given by its root and kind.
+std::optional<RomanChord> roman_reading(Note root, std::string_view kind, Note tonic);
 
 }  // namespace sorvo

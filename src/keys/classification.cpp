@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "chords/chord_kind.h"
 #include "chords/diatonic_chords.h"
 #include "keys/class_chords.h"
 
@@ -80,13 +81,77 @@ const std::vector<Key>& candidate_keys() {
   return keys;
 }
 
-ChordClass classify(const AnalysisElement& element, const Key& key) {
-  const auto reading = roman_reading(representative_chord(element).simplified, key.tonic);
+namespace {
+
+// The class of a chord of the given root and kind in the key, by the tests.
+ChordClass class_by_tests(Note root, std::string_view kind, const Key& key) {
+  const auto reading = roman_reading(root, kind, key.tonic);
   if (!reading) return ChordClass::Unclassified;
   for (const ClassTest& test : key.is_minor ? minor_class_tests() : major_class_tests()) {
     if (test.holds(*reading)) return test.chord_class;
   }
   return ChordClass::Unclassified;
+}
+
+// Every spelled note (seven letters, five alterations) and every kind ("??"
+// last), each with an index into a key's row below.
+constexpr int letters = 7;
+constexpr int alterations = 5;
+constexpr int notes = letters * alterations;
+constexpr int kinds = 9;
+
+int note_index(Note note) { return note.n() * alterations + note.alt() + 2; }
+Note note_of(int index) { return Note::of_n_alt(index / alterations, index % alterations - 2); }
+
+int kind_index(std::string_view kind) {
+  const auto& names = chord_kind::kind_names;
+  return static_cast<int>(std::ranges::find(names, kind) - names.begin());  // 8 for "??"
+}
+std::string_view kind_of(int index) {
+  return index < static_cast<int>(chord_kind::kind_names.size()) ? chord_kind::kind_names[index] : "??";
+}
+
+// The class of every chord root and kind in one key: the analysis asks for
+// each element's class in each of the 24 candidates, so each key's row is
+// worked out once, the first time the key is asked about, and only read
+// after that.
+const std::vector<ChordClass>& class_row(const Key& key) {
+  static std::array<std::vector<ChordClass>, notes * 2> rows;
+  std::vector<ChordClass>& row =
+      rows[static_cast<std::size_t>(note_index(key.tonic) * 2 + (key.is_minor ? 1 : 0))];
+  if (row.empty()) {
+    row.reserve(notes * kinds);
+    for (int root = 0; root < notes; ++root) {
+      for (int kind = 0; kind < kinds; ++kind) row.push_back(class_by_tests(note_of(root), kind_of(kind), key));
+    }
+  }
+  return row;
+}
+
+// Where an element's representative chord sits in a key's row.
+std::size_t cell_of(const AnalysisElement& element) {
+  const SimplifiedChord& chord = representative_chord(element).simplified;
+  return static_cast<std::size_t>(note_index(chord.root()) * kinds + kind_index(chord.kind()));
+}
+
+}  // namespace
+
+ChordClass classify(const AnalysisElement& element, const Key& key) {
+  return class_row(key)[cell_of(element)];
+}
+
+std::vector<ClassArray> classify_in_candidates(std::span<const AnalysisElement> elements) {
+  std::vector<std::size_t> cells;
+  cells.reserve(elements.size());
+  for (const AnalysisElement& element : elements) cells.push_back(cell_of(element));
+  std::vector<ClassArray> all;
+  for (const Key& key : candidate_keys()) {
+    const std::vector<ChordClass>& row = class_row(key);
+    ClassArray& classes = all.emplace_back();
+    classes.reserve(cells.size());
+    for (std::size_t cell : cells) classes.push_back(row[cell]);
+  }
+  return all;
 }
 
 ClassArray classify_all(std::span<const AnalysisElement> elements, const Key& key) {

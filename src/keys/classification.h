@@ -23,6 +23,8 @@ const std::vector<Key>& candidate_keys();
 // only); Unclassified when it passes none or has no roman reading.
 ChordClass classify(const AnalysisElement& element, const Key& key);
 ClassArray classify_all(std::span<const AnalysisElement> elements, const Key& key);
+// The classes of the elements in each candidate key, in candidate order.
+std::vector<ClassArray> classify_in_candidates(std::span<const AnalysisElement> elements);
 // No element is Unclassified in the key (true for no elements).
 bool fits_key(std::span<const AnalysisElement> elements, const Key& key);
 

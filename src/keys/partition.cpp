@@ -22,11 +22,11 @@ Key fallback_key(const AnalysisElement& element) {
 
 std::vector<KeyRegion> divide_into_key_regions(std::span<const AnalysisElement> elements) {
   const std::vector<Key>& keys = candidate_keys();
+  std::vector<ClassArray> classes = classify_in_candidates(elements);
   std::vector<CandidateKey> candidates;
   candidates.reserve(keys.size());
-  for (const Key& key : keys) {
-    candidates.push_back({key.is_minor ? Mode::Minor : Mode::Major,
-                          classify_all(elements, key)});
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    candidates.push_back({keys[k].is_minor ? Mode::Minor : Mode::Major, std::move(classes[k])});
   }
   const auto division = least_cost_partition(candidates);
   std::vector<KeyRegion> regions;

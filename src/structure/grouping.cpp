@@ -11,21 +11,17 @@
 namespace sorvo::structure {
 namespace {
 
-// Four-chord turnarounds, tried in this order: each entry is a roman chord
-// and its duration relative to the first chord's.
-struct PatternText {
-  std::string_view chord;
-  std::int64_t duration;
-};
-constexpr std::array<std::array<PatternText, 4>, 8> turnaround_texts{{
-    {{{"IMaj", 1}, {"bIIIMaj", 1}, {"bVIMaj", 1}, {"bIIMaj", 1}}},
-    {{{"IMaj", 1}, {"bIIm7", 1}, {"IIm7", 1}, {"V7", 1}}},
-    {{{"IMaj", 1}, {"bIIdim", 1}, {"IIm7", 1}, {"V7", 1}}},
-    {{{"IMaj", 1}, {"#Idim", 1}, {"IIm7", 1}, {"#IIdim", 1}}},
-    {{{"IIIm7", 1}, {"bIIIm7", 1}, {"IIm7", 1}, {"bII7", 1}}},
-    {{{"IIIm7", 1}, {"bIIIm7", 1}, {"IIm7", 1}, {"V7", 1}}},
-    {{{"IMaj", 1}, {"bIIIm7", 1}, {"IIm7", 1}, {"bII7", 1}}},
-    {{{"IMaj", 1}, {"bIIIm7", 1}, {"IIm7", 1}, {"V7", 1}}},
+// Four-chord turnarounds of equal durations, tried in this order, each as
+// its roman chords in the key that the first chord sets.
+constexpr std::array<std::array<std::string_view, 4>, 8> turnaround_texts{{
+    {"IMaj", "bIIIMaj", "bVIMaj", "bIIMaj"},
+    {"IMaj", "bIIm7", "IIm7", "V7"},
+    {"IMaj", "bIIdim", "IIm7", "V7"},
+    {"IMaj", "#Idim", "IIm7", "#IIdim"},
+    {"IIIm7", "bIIIm7", "IIm7", "bII7"},
+    {"IIIm7", "bIIIm7", "IIm7", "V7"},
+    {"IMaj", "bIIIm7", "IIm7", "bII7"},
+    {"IMaj", "bIIIm7", "IIm7", "V7"},
 }};
 
 // Metric strength by position in a cycle of four 4-beat bars: 15 minus the
@@ -33,20 +29,13 @@ constexpr std::array<std::array<PatternText, 4>, 8> turnaround_texts{{
 constexpr std::array<int, 16> beat_weights{15, 7, 11, 3, 13, 5, 9, 1,
                                            14, 6, 10, 2, 12, 4, 8, 0};
 
-struct PatternEntry {
-  RomanChord chord;
-  Rational duration;
-};
-using Pattern = std::array<PatternEntry, 4>;
+using Pattern = std::vector<RomanChord>;
 
 const std::vector<Pattern>& turnaround_patterns() {
   static const std::vector<Pattern> patterns = [] {
     std::vector<Pattern> built;
     for (const auto& texts : turnaround_texts) {
-      auto entry = [&](std::size_t i) {
-        return PatternEntry{RomanChord::of_string(texts[i].chord), Rational(texts[i].duration)};
-      };
-      built.push_back({entry(0), entry(1), entry(2), entry(3)});
+      built.push_back(roman_chords({texts[0], texts[1], texts[2], texts[3]}));
     }
     return built;
   }();
@@ -83,26 +72,28 @@ bool is_fifth_or_semitone(Interval i) {
   return i.equiv(Interval::minor_second()) || i.equiv(Interval::perfect_fifth());
 }
 
+// The window's chords have equal durations (checked once for all patterns).
 bool matches_turnaround(Elements window, const Pattern& pattern) {
-  for (const AnalysisElement& e : window) {
-    if (!is_plain_chord(e)) return false;
-  }
   const TimedChord& first = chord_of(window[0]);
-  const auto key_root = first.simplified.root().try_sub_interval(pattern[0].chord.root().to_interval());
+  const auto key_root = first.simplified.root().try_sub_interval(pattern[0].root().to_interval());
   if (!key_root) return false;
-  const Rational unit = first.duration / pattern[0].duration;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const TimedChord& chord = chord_of(window[i]);
-    const std::optional<RomanChord> reading = roman_reading(chord.simplified, *key_root);
-    if (!reading || !(*reading == pattern[i].chord)) return false;
-    if (chord.duration != pattern[i].duration * unit) return false;
+    const std::optional<RomanChord> reading = roman_reading(chord_of(window[i]).simplified, *key_root);
+    if (!reading || !(*reading == pattern[i])) return false;
+  }
+  return true;
+}
+
+bool are_equal_chords(Elements window) {
+  for (const AnalysisElement& e : window) {
+    if (!is_plain_chord(e) || chord_of(e).duration != chord_of(window[0]).duration) return false;
   }
   return true;
 }
 
 Parsed parse_turnaround(Elements elements) {
+  if (elements.size() < 4 || !are_equal_chords(elements.first(4))) return {std::nullopt, elements};
   for (const Pattern& pattern : turnaround_patterns()) {
-    if (elements.size() < pattern.size()) continue;
     const Elements window = elements.first(pattern.size());
     if (matches_turnaround(window, pattern)) {
       return {AnalysisElement::Turnaround{std::vector<AnalysisElement>(window.begin(), window.end())},
