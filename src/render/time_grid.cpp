@@ -1,12 +1,18 @@
 #include "render/time_grid.h"
 
 #include <cstddef>
+#include <span>
 
 #include "structure/element.h"
 #include "theory/errors.h"
 
 namespace sorvo::render {
 namespace {
+
+// A chord's one slot, before any cutting.
+Slot slot_of(const AnnotatedChord& c) {
+  return Slot{c.start, c.duration, c.chord.to_string(), c.label, c.arrow};
+}
 
 // Emits the first `length` beats of the slot and leaves the slot as the
 // continuation piece that holds the rest.
@@ -78,34 +84,6 @@ std::vector<Bracket> brackets_of(const std::vector<AnnotatedRegion>& regions) {
   return brackets;
 }
 
-std::vector<Slot> slots_of(const std::vector<AnnotatedRegion>& regions) {
-  std::vector<Slot> slots;
-  for (const AnnotatedRegion& region : regions) {
-    for (const AnnotatedElement& element : region.elements) {
-      for_each_chord(element, [&](const AnnotatedChord& c) {
-        slots.push_back(Slot{c.start, c.duration, c.chord.to_string(), c.label, c.arrow});
-      });
-    }
-  }
-  return slots;
-}
-
-std::vector<Slot> cut_at_bar_lines(const std::vector<Slot>& slots) {
-  const Rational bar = bar_beats;
-  std::vector<Slot> out;
-  Rational used = 0;  // beats of the current bar already taken
-  for (Slot slot : slots) {
-    while (used + slot.duration > bar) {
-      emit_head(out, slot, bar - used);
-      used = 0;
-    }
-    out.push_back(slot);
-    used += slot.duration;
-    if (used == bar) used = 0;
-  }
-  return out;
-}
-
 Rational equal_piece_length(const std::vector<Slot>& slots) {
   Rational g = bar_beats;
   for (const Slot& slot : slots) g = gcd(g, slot.duration);
@@ -122,26 +100,55 @@ std::vector<Slot> cut_bar_into_equal_pieces(const std::vector<Slot>& bar) {
   return out;
 }
 
-std::vector<Slot> cut_bars_into_equal_pieces(const std::vector<Slot>& slots) {
-  const Rational full = bar_beats;
-  std::vector<Slot> grid;
-  std::vector<Slot> bar;
-  Rational used = 0;
-  for (const Slot& slot : slots) {
-    bar.push_back(slot);
-    used += slot.duration;
-    if (used == full) {
-      const std::vector<Slot> pieces = cut_bar_into_equal_pieces(bar);
-      grid.insert(grid.end(), pieces.begin(), pieces.end());
-      bar.clear();
-      used = 0;
+namespace {
+
+// Builds the grid one slot at a time, so that no copy of the whole chart's
+// slots is kept on the way: each slot is cut at the bar lines it crosses, and
+// each bar, once complete, into pieces of equal length. The slots of an
+// unfinished last bar get no column.
+class GridBuilder {
+ public:
+  void add(Slot slot) {
+    while (used_ + slot.duration > bar_beats) {
+      emit_head(bar_, slot, bar_beats - used_);
+      used_ = bar_beats;
+      close_full_bar();
     }
+    used_ += slot.duration;
+    bar_.push_back(std::move(slot));
+    close_full_bar();
   }
-  return grid;  // the slots of an unfinished last bar get no column
+  std::vector<Slot> take_grid() { return std::move(grid_); }
+
+ private:
+  void close_full_bar() {
+    if (used_ != bar_beats) return;
+    for (Slot& piece : cut_bar_into_equal_pieces(bar_)) grid_.push_back(std::move(piece));
+    bar_.clear();
+    used_ = 0;
+  }
+
+  std::vector<Slot> grid_;
+  std::vector<Slot> bar_;  // the slots of the bar being filled
+  Rational used_ = 0;      // and the beats they take
+};
+
+}  // namespace
+
+std::vector<Slot> grid_of(std::span<const Slot> slots) {
+  GridBuilder grid;
+  for (const Slot& slot : slots) grid.add(slot);
+  return grid.take_grid();
 }
 
 std::vector<Slot> time_grid(const std::vector<AnnotatedRegion>& regions) {
-  return cut_bars_into_equal_pieces(cut_at_bar_lines(slots_of(regions)));
+  GridBuilder grid;
+  for (const AnnotatedRegion& region : regions) {
+    for (const AnnotatedElement& element : region.elements) {
+      for_each_chord(element, [&](const AnnotatedChord& c) { grid.add(slot_of(c)); });
+    }
+  }
+  return grid.take_grid();
 }
 
 TimestampMap timestamp_map(const std::vector<Slot>& grid) {

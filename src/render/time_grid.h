@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,20 +64,15 @@ bool is_dom_twofive(const Chord& two, const Chord& five);
 std::vector<Bracket> brackets_of(const AnnotatedElement& element);
 std::vector<Bracket> brackets_of(const std::vector<AnnotatedRegion>& regions);
 
-// One slot per chord, in time order.
-std::vector<Slot> slots_of(const std::vector<AnnotatedRegion>& regions);
-
-// Cuts every slot that crosses a multiple of 4 beats at the bar line.
-std::vector<Slot> cut_at_bar_lines(const std::vector<Slot>& slots);
 // gcd(...gcd(gcd(4, d1), d2)..., dn): 1, 2 or 4 for a complete bar.
 Rational equal_piece_length(const std::vector<Slot>& slots);
 // One complete bar, in time order, cut into pieces of equal length.
 std::vector<Slot> cut_bar_into_equal_pieces(const std::vector<Slot>& bar);
-// Every complete 4-beat bar cut into equal pieces; an unfinished last bar is
-// dropped.
-std::vector<Slot> cut_bars_into_equal_pieces(const std::vector<Slot>& slots);
-// The grid of a chart: its chords cut at the bar lines, then into equal
-// pieces.
+// The grid of slots in time order: each cut at the bar lines (multiples of 4
+// beats) it crosses, then every complete bar into pieces of equal length; an
+// unfinished last bar is dropped.
+std::vector<Slot> grid_of(std::span<const Slot> slots);
+// The grid of a chart's chords.
 std::vector<Slot> time_grid(const std::vector<AnnotatedRegion>& regions);
 
 // Where two slots start together (after a chord of no duration), the later

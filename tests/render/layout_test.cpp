@@ -61,7 +61,7 @@ TEST(Layout, ArrowStylesAndTargets) {
   Slot held = slot(0, 6, "G7");
   held.arrow = arrow::Resolve{6};
   const std::vector<Slot> split =
-      cut_bars_into_equal_pieces(cut_at_bar_lines({held, slot(6, 2, "C")}));
+      grid_of(std::vector<Slot>{held, slot(6, 2, "C")});
   const std::vector<std::optional<SlotArrow>> arrows = slot_arrows(split, timestamp_map(split));
   EXPECT_EQ(arrows, (std::vector<std::optional<SlotArrow>>{SlotArrow{ArrowStyle::Solid, 2},
                                                            std::nullopt, std::nullopt}));
@@ -74,7 +74,7 @@ TEST(Layout, PassingChordOfNoDurationDrawsNoSecondLeg) {
   dominant.arrow = arrow::PassResolve{2, 2};
   Slot passing = slot(2, 0, "Db7");
   passing.arrow = arrow::SubResolve{2};
-  const std::vector<Slot> grid = cut_bars_into_equal_pieces({dominant, passing, slot(2, 2, "C")});
+  const std::vector<Slot> grid = grid_of(std::vector<Slot>{dominant, passing, slot(2, 2, "C")});
   const std::vector<std::optional<SlotArrow>> arrows = slot_arrows(grid, timestamp_map(grid));
   EXPECT_EQ(arrows, (std::vector<std::optional<SlotArrow>>{SlotArrow{ArrowStyle::ToPassing, 2},
                                                            SlotArrow{ArrowStyle::Dotted, 2},
@@ -90,7 +90,7 @@ TEST(Layout, PassingChordOfNoDurationDrawsNoSecondLeg) {
 }
 
 TEST(Layout, KeysAndBracketsAtTheirSlots) {
-  const std::vector<Slot> grid = cut_bars_into_equal_pieces(slots_lasting({2, 2, 4, 4}));
+  const std::vector<Slot> grid = grid_of(slots_lasting({2, 2, 4, 4}));
   const TimestampMap map = timestamp_map(grid);
   EXPECT_EQ(slot_keys({{"C", 0}, {"Am", 4}, {"F", 4}}, map, 4),
             (std::vector<std::optional<std::string>>{"C", std::nullopt, "F", std::nullopt}));

@@ -20,16 +20,16 @@ TEST(Grid, ChordsAreCutAtBarLinesAndOnlyTheFirstPieceKeepsItsReading) {
   Slot six = slot(0, 6, "C");
   six.label = "IMaj";
   six.arrow = arrow::Resolve{6};
-  const std::vector<Slot> cut = cut_at_bar_lines({six, slot(6, 2, "F")});
+  const std::vector<Slot> cut = grid_of(std::vector<Slot>{six, slot(6, 2, "F")});
   ASSERT_EQ(cut.size(), 3u);
   EXPECT_EQ(cut[0], (Slot{0, 4, "C", "IMaj", arrow::Resolve{6}}));
   EXPECT_EQ(cut[1], (Slot{4, 2, "/", "", arrow::NoArrow{}}));
   EXPECT_EQ(cut[2], slot(6, 2, "F"));
 
   // From beat 2 a 4-beat chord splits 2 + 2, and a 10-beat one from beat 0 4 + 4 + 2.
-  EXPECT_EQ(durations(cut_at_bar_lines(slots_lasting({2, 4, 2}))), (std::vector<int>{2, 2, 2, 2}));
-  EXPECT_EQ(names(cut_at_bar_lines(slots_lasting({10, 2}))), "A / / B");
-  EXPECT_EQ(durations(cut_at_bar_lines(slots_lasting({10, 2}))), (std::vector<int>{4, 4, 2, 2}));
+  EXPECT_EQ(durations(grid_of(slots_lasting({2, 4, 2}))), (std::vector<int>{2, 2, 2, 2}));
+  EXPECT_EQ(names(grid_of(slots_lasting({10, 2}))), "A / / B");
+  EXPECT_EQ(durations(grid_of(slots_lasting({10, 2}))), (std::vector<int>{4, 4, 2, 2}));
 }
 
 TEST(Grid, EachBarIsCutIntoPiecesOfItsGreatestCommonDuration) {
@@ -49,7 +49,7 @@ TEST(Grid, EachBarIsCutIntoPiecesOfItsGreatestCommonDuration) {
     EXPECT_EQ(equal_piece_length(bar), c.gcd);
     const std::vector<Slot> equal = cut_bar_into_equal_pieces(bar);
     EXPECT_EQ(names(equal), c.names);
-    EXPECT_EQ(names(cut_bars_into_equal_pieces(bar)), c.names);
+    EXPECT_EQ(names(grid_of(bar)), c.names);
     // The pieces follow each other without gap.
     Rational t = 0;
     for (const Slot& s : equal) {
@@ -62,7 +62,7 @@ TEST(Grid, EachBarIsCutIntoPiecesOfItsGreatestCommonDuration) {
 TEST(Grid, ThreeFourBarsAreRegroupedIntoFourBeatBars) {
   // Eight 3-beat bars are 24 beats: six grid bars.
   const std::vector<Slot> grid =
-      cut_bars_into_equal_pieces(cut_at_bar_lines(slots_lasting({3, 3, 3, 3, 3, 3, 3, 3})));
+      grid_of((slots_lasting({3, 3, 3, 3, 3, 3, 3, 3})));
   EXPECT_EQ(names(grid), "A / / B / C / D / / E / / F / G / H / /");
   int bars = 0;
   for (bool starts : bar_starts(grid)) bars += starts ? 1 : 0;
@@ -70,15 +70,15 @@ TEST(Grid, ThreeFourBarsAreRegroupedIntoFourBeatBars) {
 }
 
 TEST(Grid, AnUnfinishedLastBarGetsNoSlot) {
-  EXPECT_EQ(names(cut_bars_into_equal_pieces(cut_at_bar_lines(slots_lasting({4, 4, 4, 3})))),
+  EXPECT_EQ(names(grid_of((slots_lasting({4, 4, 4, 3})))),
             "A B C");
-  EXPECT_EQ(names(cut_bars_into_equal_pieces(cut_at_bar_lines(slots_lasting({4, 2, 1})))), "A");
-  EXPECT_TRUE(cut_bars_into_equal_pieces(cut_at_bar_lines(slots_lasting({3}))).empty());
-  EXPECT_TRUE(cut_bars_into_equal_pieces({}).empty());
+  EXPECT_EQ(names(grid_of((slots_lasting({4, 2, 1})))), "A");
+  EXPECT_TRUE(grid_of((slots_lasting({3}))).empty());
+  EXPECT_TRUE(grid_of(std::vector<Slot>{}).empty());
 }
 
 TEST(Grid, TimestampMapPointsAtTheLaterOfTwoSlotsStartingTogether) {
-  const std::vector<Slot> grid = cut_bars_into_equal_pieces(slots_lasting({0, 2, 2}));
+  const std::vector<Slot> grid = grid_of(slots_lasting({0, 2, 2}));
   ASSERT_EQ(durations(grid), (std::vector<int>{0, 2, 2}));
   const TimestampMap map = timestamp_map(grid);
   EXPECT_EQ(slot_at(map, 0), 1);
@@ -98,10 +98,10 @@ TEST(Grid, ElementsFlattenIntoSlotsInTimeOrder) {
                        through_passing(chord(10, 1, "Db7", "", arrow::SubResolve{11}),
                                        chord(11, 1, "C7/E", "", arrow::Resolve{12})))}),
         chord(12, 4, "F", "IMaj")}}};
-  const std::vector<Slot> slots = slots_of(regions);
-  EXPECT_EQ(names(slots), "C Ebm7 Dm7 G7 D7 Gm7 Db7 C7/E F");
+  const std::vector<Slot> slots = time_grid(regions);
+  EXPECT_EQ(names(slots), "C Ebm7 Dm7 G7 D7 Gm7 / Db7 C7/E F");
   EXPECT_EQ(slots[3], (Slot{3, 1, "G7", "V7", arrow::Resolve{4}}));
-  EXPECT_EQ(slots[7], (Slot{11, 1, "C7/E", "", arrow::Resolve{12}}));
+  EXPECT_EQ(slots[8], (Slot{11, 1, "C7/E", "", arrow::Resolve{12}}));
 
   EXPECT_EQ(key_centers(regions), (std::vector<KeyCenter>{{"C", 0}, {"F", 4}}));
   EXPECT_EQ(region_start(regions[1]), 4);
