@@ -75,6 +75,8 @@ bool is_fifth_or_semitone(Interval i) {
 // The window's chords have equal durations (checked once for all patterns).
 bool matches_turnaround(Elements window, const Pattern& pattern) {
   const TimedChord& first = chord_of(window[0]);
+  // The first chord sets the key, so only its kind can fail to match.
+  if (first.simplified.kind() != pattern[0].kind()) return false;
   const auto key_root = first.simplified.root().try_sub_interval(pattern[0].root().to_interval());
   if (!key_root) return false;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
