@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,7 +39,7 @@ struct Section {
 struct Chart {
   std::string name;
   Rhythm rhythm;
-  std::string key = "C";
+  std::optional<std::string> key;  // as written; none without a Key header
   std::int64_t tempo = 120;
   std::vector<Bar> bars;
   Chorus chorus;

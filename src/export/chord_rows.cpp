@@ -151,7 +151,7 @@ std::vector<std::string> chord_values(const std::string& file, const Chart& char
   const auto count = [](std::size_t n) { return n == 0 ? std::string() : std::to_string(n); };
   return {file,
           chart.name,
-          chart.key,
+          chart.key.value_or(""),
           std::to_string(row.bar),
           row.beat.to_string(),
           row.onset.to_string(),

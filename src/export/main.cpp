@@ -14,6 +14,7 @@
 #include "chart/chart_reader.h"
 #include "driver/analysis.h"
 #include "driver/error_report.h"
+#include "render/layout.h"
 #include "export/chord_rows.h"
 #include "export/summary.h"
 #include "export/table.h"
@@ -85,6 +86,8 @@ int export_charts(const Options& options, Output& output) {
     try {
       const sorvo::Chart chart = sorvo::chart_reader::read(file);
       const std::vector<sorvo::AnnotatedRegion> regions = sorvo::driver::analyse(chart);
+      // A chart that sorvo cannot lay out fails here as it fails there.
+      (void)sorvo::render::lay_out(regions);
       const std::vector<ChordRow> rows = chord_rows(chart, regions);
       if (options.summary) {
         const ChartSummary summary = summarise(file, chart, regions, rows);

@@ -54,7 +54,7 @@ TEST(ReadChart, Defaults) {
   const Chart chart = chart_reader::read_chart("");
   EXPECT_EQ(chart.name, "");
   EXPECT_EQ(chart.rhythm, (Rhythm{4, 1}));
-  EXPECT_EQ(chart.key, "C");
+  EXPECT_EQ(chart.key, std::nullopt);
   EXPECT_EQ(chart.tempo, 120);
   EXPECT_TRUE(chart.bars.empty());
   EXPECT_EQ(chart.chorus, (Chorus{0, 0, 0}));

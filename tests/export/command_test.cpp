@@ -115,21 +115,24 @@ TEST(ExportCommand, AFailingChartIsReportedAndTheOthersExported) {
   dir.write("first.vrel", "|C | Dm7 | G7 |\n");
   dir.write("bad.vrel", "Tempo: fast\n|C |\n");
   dir.write("last.vrel", "|F |\n");
-  const CommandResult result = run_export({"first.vrel", "bad.vrel", "last.vrel", "missing.vrel"}, dir.path());
+  dir.write("short.vrel", "Meter: 3/4\n|C |\n");
+  const CommandResult result =
+      run_export({"first.vrel", "bad.vrel", "last.vrel", "missing.vrel", "short.vrel"}, dir.path());
   EXPECT_EQ(result.out,
             chord_header +
-                tsv({"first.vrel", "", "C", "1", "1", "0", "4", "C", "C", "", "Maj", "C", "1", "I", "IMaj", "", "",
+                tsv({"first.vrel", "", "", "1", "1", "0", "4", "C", "C", "", "Maj", "C", "1", "I", "IMaj", "", "",
                      "", ""}) +
-                tsv({"first.vrel", "", "C", "2", "1", "4", "4", "Dm7", "D", "", "m7", "C", "1", "II", "IIm7", "",
+                tsv({"first.vrel", "", "", "2", "1", "4", "4", "Dm7", "D", "", "m7", "C", "1", "II", "IIm7", "",
                      "", "", ""}) +
-                tsv({"first.vrel", "", "C", "3", "1", "8", "4", "G7", "G", "", "7", "C", "1", "V", "V7", "", "", "",
+                tsv({"first.vrel", "", "", "3", "1", "8", "4", "G7", "G", "", "7", "C", "1", "V", "V7", "", "", "",
                      ""}) +
-                tsv({"last.vrel", "", "C", "1", "1", "0", "4", "F", "F", "", "Maj", "F", "1", "I", "IMaj", "", "", "",
+                tsv({"last.vrel", "", "", "1", "1", "0", "4", "F", "F", "", "Maj", "F", "1", "I", "IMaj", "", "", "",
                      ""}));
   // The message is the one sorvo reports for the same chart.
   EXPECT_EQ(result.err,
             "sorvo-export: bad.vrel: Failure(\"int_of_string\")\n"
-            "sorvo-export: missing.vrel: Sys_error(\"missing.vrel: No such file or directory\")\n");
+            "sorvo-export: missing.vrel: Sys_error(\"missing.vrel: No such file or directory\")\n"
+            "sorvo-export: short.vrel: Failure(\"Chart is shorter than one 4-beat bar\")\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(run_sorvo({"bad.vrel"}, dir.path()).err.starts_with("Uncaught exception: Failure(\"int_of_string\")\n"));
 }
