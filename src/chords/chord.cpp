@@ -10,14 +10,10 @@ namespace sorvo {
 
 namespace {
 
-// The chord type a suffix names; the table's Not_found becomes a message
-// that names the suffix.
+// The chord type a suffix names.
 IntervalList intervals_of_suffix(std::string_view suffix) {
-  try {
-    return chord_type::of_string(suffix);
-  } catch (const Not_found&) {
-    throw Failure("Unknown chord type: " + std::string(suffix));
-  }
+  if (auto intervals = chord_type::of_string(suffix)) return *intervals;
+  throw Failure("Unknown chord type: " + std::string(suffix));
 }
 
 std::vector<Note> upper_notes_of(Note root, const IntervalList& chord_type) {

@@ -21,9 +21,10 @@ const ChordTypeTable& table() {
 
 }  // namespace
 
-IntervalList of_string(std::string_view text) {
+std::optional<IntervalList> of_string(std::string_view text) {
   if (text.starts_with(':')) return interval_list::of_string(text.substr(1));
-  return table().lookup(text);
+  if (const IntervalList* list = table().find_list(text)) return *list;
+  return std::nullopt;
 }
 
 std::string to_string(const IntervalList& list) {

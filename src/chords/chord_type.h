@@ -2,6 +2,7 @@
 // the chord definitions the first time it is used and never changed after.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,9 +10,9 @@
 
 namespace sorvo::chord_type {
 
-// ":" followed by an explicit interval list, or a table name (throws Not_found
-// for an unknown name; an explicit list fails as its items do).
-IntervalList of_string(std::string_view text);
+// ":" followed by an explicit interval list (failing as its items do), or a
+// table name; none for a name the table does not hold.
+std::optional<IntervalList> of_string(std::string_view text);
 // The table name of the list, or ":" followed by the list when it has none.
 std::string to_string(const IntervalList& list);
 

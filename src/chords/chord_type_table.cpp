@@ -13,10 +13,9 @@ void ChordTypeTable::define(std::string_view name, const IntervalList& list) {
   reverse_.insert_or_assign(list, std::string(name));
 }
 
-const IntervalList& ChordTypeTable::lookup(std::string_view name) const {
+const IntervalList* ChordTypeTable::find_list(std::string_view name) const {
   auto entry = forward_.find(std::string(name));
-  if (entry == forward_.end()) throw Not_found();
-  return entry->second;
+  return entry == forward_.end() ? nullptr : &entry->second;
 }
 
 const std::string* ChordTypeTable::find_name(const IntervalList& list) const {
@@ -24,9 +23,5 @@ const std::string* ChordTypeTable::find_name(const IntervalList& list) const {
   return entry == reverse_.end() ? nullptr : &entry->second;
 }
 
-const std::string& ChordTypeTable::revlookup(const IntervalList& list) const {
-  if (const std::string* name = find_name(list)) return *name;
-  throw Not_found();
-}
 
 }  // namespace sorvo

@@ -17,9 +17,8 @@ class ChordTypeTable {
   // Binds name -> list and list -> name, replacing any earlier binding of
   // either key, so the later of two names for one list is the one printed.
   void define(std::string_view name, const IntervalList& list);
-  // Both throw Not_found when the key has no entry.
-  const IntervalList& lookup(std::string_view name) const;
-  const std::string& revlookup(const IntervalList& list) const;
+  // The list bound to the name, or null when it has none.
+  const IntervalList* find_list(std::string_view name) const;
   // The name bound to the list, or null when it has none.
   const std::string* find_name(const IntervalList& list) const;
 

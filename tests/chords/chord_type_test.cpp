@@ -13,7 +13,7 @@ namespace {
 
 using testing::failure_message;
 
-std::string printed(std::string_view text) { return chord_type::to_string(chord_type::of_string(text)); }
+std::string printed(std::string_view text) { return chord_type::to_string(chord_type::of_string(text).value()); }
 
 TEST(Chordtype, EveryNameGivesItsListAndPrintsBackUnlessALaterNameTookTheList) {
   // A list defined twice prints as its later name.
@@ -22,7 +22,7 @@ TEST(Chordtype, EveryNameGivesItsListAndPrintsBackUnlessALaterNameTookTheList) {
   for (const chord_type_definitions::Definition& row : chord_type_definitions::definitions()) {
     SCOPED_TRACE(std::string(row.name));
     names.insert(row.name);
-    IntervalList list = chord_type::of_string(row.name);
+    IntervalList list = chord_type::of_string(row.name).value();
     EXPECT_EQ(interval_list::to_string(list), row.intervals);
     if (!overridden.contains(row.name)) {
       EXPECT_EQ(chord_type::to_string(list), row.name);
@@ -59,7 +59,7 @@ TEST(Chordtype, ExplicitListsAfterAColon) {
 
 TEST(Chordtype, NamesMatchWholeAndExactly) {
   for (const char* text : {"maj7", "M7", "min7", "-7", "7alt", "13#11", "MAJ7", " 7", "7 ", "m7b", "Dim"}) {
-    EXPECT_THROW(chord_type::of_string(text), Not_found) << text;
+    EXPECT_EQ(chord_type::of_string(text), std::nullopt) << text;
   }
 }
 

@@ -55,20 +55,19 @@ TEST(ChordTypeTable, LaterDefinitionsOwnTheirKeys) {
   table.define("aug", triad);
   table.define("x", interval_list::of_string("3"));
   table.define("x", interval_list::of_string("4"));
-  EXPECT_EQ(table.lookup("+"), triad);
-  EXPECT_EQ(table.lookup("aug"), triad);
-  EXPECT_EQ(table.revlookup(triad), "aug");
-  EXPECT_EQ(table.lookup("x"), interval_list::of_string("4"));
+  EXPECT_EQ(*table.find_list("+"), triad);
+  EXPECT_EQ(*table.find_list("aug"), triad);
+  EXPECT_EQ(*table.find_name(triad), "aug");
+  EXPECT_EQ(*table.find_list("x"), interval_list::of_string("4"));
   // The list 3 keeps its name although the name now means another list.
-  EXPECT_EQ(table.revlookup(interval_list::of_string("3")), "x");
+  EXPECT_EQ(*table.find_name(interval_list::of_string("3")), "x");
 }
 
-TEST(ChordTypeTable, MissingKeysAreNotFound) {
+TEST(ChordTypeTable, MissingKeysHaveNoEntry) {
   ChordTypeTable table = ChordTypeTable::create(4);
   table.define("m", interval_list::of_string("b3.5"));
-  EXPECT_THROW(table.lookup("M"), Not_found);
-  EXPECT_THROW(table.lookup(""), Not_found);
-  EXPECT_THROW(table.revlookup(interval_list::of_string("3.5")), Not_found);
+  EXPECT_EQ(table.find_list("M"), nullptr);
+  EXPECT_EQ(table.find_list(""), nullptr);
   EXPECT_EQ(table.find_name(interval_list::of_string("3.5")), nullptr);
 }
 
