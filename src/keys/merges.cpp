@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string_view>
 
 #include "keys/classification.h"
@@ -88,16 +89,22 @@ bool is_I_x_I(std::span<const KeyRegion> r) {
 }
 
 // The regions of the window as one region in the given key.
-KeyRegion joined(std::span<const KeyRegion> window, const Key& key) {
-  std::vector<AnalysisElement> elements;
-  for (const KeyRegion& r : window) elements.insert(elements.end(), r.elements.begin(), r.elements.end());
-  return {key, std::move(elements)};
+// The elements are moved, not copied, and the first region's are appended
+// to: a region that keeps merging with what follows it grows in place.
+KeyRegion joined(std::span<KeyRegion> window, Key key) {
+  KeyRegion merged{key, std::move(window.front().elements)};
+  for (KeyRegion& r : window.subspan(1)) {
+    merged.elements.insert(merged.elements.end(), std::make_move_iterator(r.elements.begin()),
+                           std::make_move_iterator(r.elements.end()));
+    r.elements = {};
+  }
+  return merged;
 }
 
 // The first `size` regions as one in the key of region `key_from`.
 std::vector<KeyRegion> merge_head(std::vector<KeyRegion> regions, std::size_t size,
                                   std::size_t key_from) {
-  const std::span<const KeyRegion> head(regions.data(), size);
+  const std::span<KeyRegion> head(regions.data(), size);
   KeyRegion merged = joined(head, head[key_from].key);
   regions.erase(regions.begin() + 1, regions.begin() + static_cast<std::ptrdiff_t>(size));
   regions.front() = std::move(merged);
@@ -121,7 +128,7 @@ std::vector<KeyRegion> merge_scanning(std::vector<KeyRegion> regions, std::size_
   while (regions.size() - pos >= size) {
     const std::span<const KeyRegion> window(regions.data() + pos, size);
     if (matches(window)) {
-      KeyRegion merged = joined(window, window.front().key);
+      KeyRegion merged = joined(std::span<KeyRegion>(regions.data() + pos, size), window.front().key);
       pos += size - 1;
       regions[pos] = std::move(merged);
     } else {
