@@ -1,7 +1,9 @@
 #include "render/time_grid.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
+#include <utility>
 
 #include "structure/element.h"
 #include "theory/errors.h"
@@ -17,10 +19,10 @@ Slot slot_of(const AnnotatedChord& c) {
 // Emits the first `length` beats of the slot and leaves the slot as the
 // continuation piece that holds the rest.
 void emit_head(std::vector<Slot>& out, Slot& slot, Rational length) {
-  Slot head = slot;
-  head.duration = length;
-  out.push_back(head);
-  slot = Slot{slot.start + length, slot.duration - length, "/", "", arrow::NoArrow{}};
+  Slot rest{slot.start + length, slot.duration - length, "/", "", arrow::NoArrow{}};
+  slot.duration = length;
+  out.push_back(std::move(slot));
+  slot = std::move(rest);
 }
 
 // The V of a II-V is a chord, or the target reached through a passing chord.
@@ -90,12 +92,12 @@ Rational equal_piece_length(const std::vector<Slot>& slots) {
   return g;
 }
 
-std::vector<Slot> cut_bar_into_equal_pieces(const std::vector<Slot>& bar) {
+std::vector<Slot> cut_bar_into_equal_pieces(std::vector<Slot> bar) {
   const Rational piece = equal_piece_length(bar);
   std::vector<Slot> out;
-  for (Slot slot : bar) {
+  for (Slot& slot : bar) {
     while (slot.duration > piece) emit_head(out, slot, piece);
-    out.push_back(slot);
+    out.push_back(std::move(slot));
   }
   return out;
 }
@@ -123,8 +125,8 @@ class GridBuilder {
  private:
   void close_full_bar() {
     if (used_ != bar_beats) return;
-    for (Slot& piece : cut_bar_into_equal_pieces(bar_)) grid_.push_back(std::move(piece));
-    bar_.clear();
+    for (Slot& piece : cut_bar_into_equal_pieces(std::move(bar_))) grid_.push_back(std::move(piece));
+    bar_.clear();  // valid but unspecified after the move: made empty again
     used_ = 0;
   }
 
@@ -153,16 +155,22 @@ std::vector<Slot> time_grid(const std::vector<AnnotatedRegion>& regions) {
 
 TimestampMap timestamp_map(const std::vector<Slot>& grid) {
   TimestampMap map;
+  map.reserve(grid.size());
   for (std::size_t i = 0; i < grid.size(); ++i) {
-    map.insert_or_assign(grid[i].start, static_cast<int>(i));
+    const int index = static_cast<int>(i);
+    if (!map.empty() && map.back().start == grid[i].start) {
+      map.back().index = index;
+    } else {
+      map.push_back({grid[i].start, index});
+    }
   }
   return map;
 }
 
 std::optional<int> slot_at(const TimestampMap& map, Rational t) {
-  const auto found = map.find(t);
-  if (found == map.end()) return std::nullopt;
-  return found->second;
+  const auto found = std::ranges::lower_bound(map, t, {}, &SlotStart::start);
+  if (found == map.end() || found->start != t) return std::nullopt;
+  return found->index;
 }
 
 }  // namespace sorvo::render

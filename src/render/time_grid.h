@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,8 +48,13 @@ struct Bracket {
   friend bool operator==(const Bracket&, const Bracket&) = default;
 };
 
-// A slot's start time -> the slot's index.
-using TimestampMap = std::map<Rational, int>;
+// A slot's start time and the slot's index.
+struct SlotStart {
+  Rational start;
+  int index;
+};
+// One entry per distinct start time, in time order.
+using TimestampMap = std::vector<SlotStart>;
 
 // Where a region starts; throws Not_found for a region without elements.
 Rational region_start(const AnnotatedRegion& region);
@@ -67,7 +71,7 @@ std::vector<Bracket> brackets_of(const std::vector<AnnotatedRegion>& regions);
 // gcd(...gcd(gcd(4, d1), d2)..., dn): 1, 2 or 4 for a complete bar.
 Rational equal_piece_length(const std::vector<Slot>& slots);
 // One complete bar, in time order, cut into pieces of equal length.
-std::vector<Slot> cut_bar_into_equal_pieces(const std::vector<Slot>& bar);
+std::vector<Slot> cut_bar_into_equal_pieces(std::vector<Slot> bar);
 // The grid of slots in time order: each cut at the bar lines (multiples of 4
 // beats) it crosses, then every complete bar into pieces of equal length; an
 // unfinished last bar is dropped.
@@ -75,8 +79,8 @@ std::vector<Slot> grid_of(std::span<const Slot> slots);
 // The grid of a chart's chords.
 std::vector<Slot> time_grid(const std::vector<AnnotatedRegion>& regions);
 
-// Where two slots start together (after a chord of no duration), the later
-// one wins.
+// The grid comes in time order. Where two slots start together (after a
+// chord of no duration), the later one wins.
 TimestampMap timestamp_map(const std::vector<Slot>& grid);
 // The index of the slot that starts at t; none for a time in the dropped
 // unfinished last bar.
