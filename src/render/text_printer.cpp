@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 
 namespace sorvo::render {
 
@@ -11,10 +12,10 @@ namespace {
 constexpr int barline_gap = 3;
 constexpr int plain_gap = 1;
 
-int length(const std::string& text) { return static_cast<int>(text.size()); }
+int length(std::string_view text) { return static_cast<int>(text.size()); }
 
 // Fills as "%-*s" does: a longer text is printed whole, never cut.
-void put_padded(std::string& text, const std::string& field, int width) {
+void put_padded(std::string& text, std::string_view field, int width) {
   text += field;
   text.append(static_cast<std::size_t>(std::max(width - length(field), 0)), ' ');
 }
@@ -193,7 +194,11 @@ void print_keys_row(std::string& text, const std::vector<std::optional<std::stri
   // its chord name.
   text += ' ';
   for (int i = line.first; i <= line.last; ++i) {
-    put_padded(text, keys[i] ? *keys[i] + ":" : "", widths[i]);
+    if (keys[i]) {
+      put_padded(text, *keys[i] + ":", widths[i]);
+    } else {
+      put_run(text, widths[i], ' ');
+    }
     put_run(text, gaps[i], ' ');
   }
   text += '\n';
@@ -255,8 +260,9 @@ void print_layout(const Layout& layout, const BlockSink& write_block) {
   const std::vector<LineSpan> lines = lines_of(bars_of(widths, gaps, layout.barlines));
   std::optional<SlotArrow> arrow;
   std::optional<SlotBracket> bracket;
+  std::string block;  // one line's rows, its storage kept from line to line
   for (const LineSpan& line : lines) {
-    std::string block;
+    block.clear();
     print_keys_row(block, layout.keys, line, widths, gaps);
     arrow = print_arrows_row(block, layout.arrows, arrow, line, widths, gaps);
     print_labels_row(block, layout.chords, line, widths, gaps);
