@@ -2,12 +2,13 @@
 // costs when a stretch of elements is read in that key.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace sorvo::keys {
 
 // The functional class of an element in a key, best fit first.
-enum class ChordClass {
+enum class ChordClass : std::uint8_t {
   Tonic,
   Diatonic,
   Dominant,
