@@ -218,7 +218,7 @@ AnnotatedElement labelled_element(const Note& key_root, const AnalysisElement& e
       overloaded{
           [&](const AnalysisElement::Chord&) { return labelled_chord(key_root, element, next); },
           [&](const AnalysisElement::Turnaround& g) -> AnnotatedElement {
-            first_member(g.members);
+            if (g.members.empty()) throw Failure(kEmptyGroup);
             return AnnotatedElement::Turnaround{
                 with_next(key_root, g.members, next, labelled_chord, labelled_chord)};
           },
@@ -245,15 +245,13 @@ std::vector<AnnotatedRegion> annotate(const std::vector<KeyRegion>& regions) {
 
 std::optional<Reading> chord_reading(const Note& key_root, const SimplifiedChord& chord,
                                      const AnalysisElement* next) {
-  const std::optional<std::string> roman = roman_label(key_root, chord);
-  if (!is_dominant_seventh(chord)) {
-    if (!roman) return std::nullopt;
-    return Reading{*roman, arrow::NoArrow{}};
+  if (is_dominant_seventh(chord)) {
+    if (auto reading = dominant_reading(key_root, chord, next)) return reading;
   }
-  if (auto reading = dominant_reading(key_root, chord, next)) return reading;
-  // A dominant that does not resolve to what follows it.
+  const std::optional<std::string> roman = roman_label(key_root, chord);
   if (!roman) return std::nullopt;
-  return Reading{"(" + *roman + ")", arrow::NoArrow{}};
+  // A dominant that does not resolve to what follows it is in parentheses.
+  return Reading{is_dominant_seventh(chord) ? "(" + *roman + ")" : *roman, arrow::NoArrow{}};
 }
 
 std::optional<Reading> dominant_reading(const Note& key_root, const SimplifiedChord& chord,
