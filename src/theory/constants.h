@@ -7,11 +7,11 @@
 namespace sorvo::constants {
 
 // Letter names by letter index: C is 0, B is 6.
-extern const std::array<std::string_view, 7> letters;
+inline constexpr std::array<std::string_view, 7> letters = {"C", "D", "E", "F", "G", "A", "B"};
 // Accidentals by alteration + 2: "bb", "b", "", "#", "##".
-extern const std::array<std::string_view, 5> accidentals;
+inline constexpr std::array<std::string_view, 5> accidentals = {"bb", "b", "", "#", "##"};
 // Semitones above C of each letter (indexes 0..6), and size in semitones of
 // each unaltered degree from the unison to the thirteenth (indexes 0..12).
-extern const std::array<int, 13> semitones;
+inline constexpr std::array<int, 13> semitones = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 17, 19, 21};
 
 }  // namespace sorvo::constants

@@ -39,7 +39,6 @@ std::string Interval::to_string() const {
   return std::string(accidentals[alt_ + 2]) + std::to_string(i_ + 1);
 }
 
-int Interval::semi() const { return utils::mod(constants::semitones[i_] + alt_, 12); }
 
 std::size_t Interval::hash() const { return static_cast<std::size_t>(i_ * 5 + alt_ + 2); }
 

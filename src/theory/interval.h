@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "theory/constants.h"
+#include "theory/utils.h"
+
 namespace sorvo {
 
 class Interval {
@@ -21,7 +24,8 @@ class Interval {
   int i() const { return i_; }      // degree index 0..12 (degree minus 1)
   int alt() const { return alt_; }  // -2..2
   std::string to_string() const;    // accidental then degree: "b7", "#11"
-  int semi() const;                 // size in semitones, folded into 0..11
+  // Size in semitones, folded into 0..11.
+  int semi() const { return utils::mod(constants::semitones[i_] + alt_, 12); }
   bool equiv(Interval other) const { return semi() == other.semi(); }
   std::size_t hash() const;
 

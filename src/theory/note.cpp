@@ -44,7 +44,6 @@ std::string Note::to_string() const {
   return std::string(letters[n_]) + std::string(accidentals[alt_ + 2]);
 }
 
-int Note::semi() const { return utils::mod(semitones[n_] + alt_, 12); }
 
 std::size_t Note::hash() const { return static_cast<std::size_t>(n_ * 5 + alt_ + 2); }
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "theory/constants.h"
 #include "theory/interval.h"
+#include "theory/utils.h"
 
 namespace sorvo {
 
@@ -26,7 +28,8 @@ class Note {
   int n() const { return n_; }      // letter index 0..6 (C..B)
   int alt() const { return alt_; }  // -2..2
   std::string to_string() const;    // "Bb", "F#", "C"
-  int semi() const;                 // pitch class 0..11, C is 0
+  // Pitch class 0..11, C is 0.
+  int semi() const { return utils::mod(constants::semitones[n_] + alt_, 12); }
   std::size_t hash() const;
 
   // The note the interval lies above this one. Throws Failure

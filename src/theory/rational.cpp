@@ -57,9 +57,8 @@ Rational Rational::of_fraction(std::int64_t num, std::int64_t den) {
   return r;
 }
 
-std::int64_t Rational::to_int() const {
-  if (den_ != 1) throw Failure("Rational is not a whole number: " + to_string());
-  return num_;
+void Rational::not_whole() const {
+  throw Failure("Rational is not a whole number: " + to_string());
 }
 
 std::string Rational::to_string() const {
@@ -67,14 +66,14 @@ std::string Rational::to_string() const {
   return std::to_string(num_) + "/" + std::to_string(den_);
 }
 
-Rational operator+(Rational a, Rational b) {
+Rational Rational::add_fractions(Rational a, Rational b) {
   if (a.den_ == 1 && b.den_ == 1) return Rational(checked_add(a.num_, b.num_));
   return Rational::of_fraction(
       checked_add(checked_mul(a.num_, b.den_), checked_mul(b.num_, a.den_)),
       checked_mul(a.den_, b.den_));
 }
 
-Rational operator-(Rational a, Rational b) {
+Rational Rational::subtract_fractions(Rational a, Rational b) {
   if (a.den_ == 1 && b.den_ == 1) return Rational(checked_sub(a.num_, b.num_));
   return Rational::of_fraction(
       checked_sub(checked_mul(a.num_, b.den_), checked_mul(b.num_, a.den_)),
@@ -90,8 +89,7 @@ Rational operator/(Rational a, Rational b) {
   return Rational::of_fraction(checked_mul(a.num_, b.den_), checked_mul(a.den_, b.num_));
 }
 
-std::strong_ordering operator<=>(Rational a, Rational b) {
-  if (a.den_ == b.den_) return a.num_ <=> b.num_;
+std::strong_ordering Rational::compare_fractions(Rational a, Rational b) {
   // Compare a.num/a.den with b.num/b.den by cross-multiplying exactly.
   const Wide lhs = static_cast<Wide>(a.num_) * b.den_;
   const Wide rhs = static_cast<Wide>(b.num_) * a.den_;
