@@ -78,6 +78,7 @@ class Element {
 template <typename Leaf>
 const Leaf& first_chord(const Element<Leaf>& element) {
   using E = Element<Leaf>;
+  if (const auto* chord = element.template get_if<typename E::Chord>()) return chord->chord;
   auto first_of = [](const std::vector<E>& members) -> const Leaf& {
     if (members.empty()) throw Failure("No first element on empty list");
     return first_chord(members.front());
@@ -95,6 +96,7 @@ const Leaf& first_chord(const Element<Leaf>& element) {
 template <typename Leaf>
 const Leaf& last_chord(const Element<Leaf>& element) {
   using E = Element<Leaf>;
+  if (const auto* chord = element.template get_if<typename E::Chord>()) return chord->chord;
   auto last_of = [](const std::vector<E>& members) -> const Leaf& {
     if (members.empty()) throw Failure("No last element on empty list");
     return last_chord(members.back());

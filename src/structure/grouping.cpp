@@ -1,9 +1,12 @@
 #include "structure/grouping.h"
 
 #include <array>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "chords/roman_chord.h"
 #include "theory/utils.h"
@@ -29,13 +32,20 @@ constexpr std::array<std::array<std::string_view, 4>, 8> turnaround_texts{{
 constexpr std::array<int, 16> beat_weights{15, 7, 11, 3, 13, 5, 9, 1,
                                            14, 6, 10, 2, 12, 4, 8, 0};
 
-using Pattern = std::vector<RomanChord>;
+// A turnaround as its four roman chords, with each numeral also as the
+// interval it lies above the key.
+struct Pattern {
+  std::vector<RomanChord> chords;
+  std::vector<Interval> degrees;
+};
 
 const std::vector<Pattern>& turnaround_patterns() {
   static const std::vector<Pattern> patterns = [] {
     std::vector<Pattern> built;
     for (const auto& texts : turnaround_texts) {
-      built.push_back(roman_chords({texts[0], texts[1], texts[2], texts[3]}));
+      Pattern pattern{roman_chords({texts[0], texts[1], texts[2], texts[3]}), {}};
+      for (const RomanChord& chord : pattern.chords) pattern.degrees.push_back(chord.root().to_interval());
+      built.push_back(std::move(pattern));
     }
     return built;
   }();
@@ -43,12 +53,6 @@ const std::vector<Pattern>& turnaround_patterns() {
 }
 
 using Elements = std::span<const AnalysisElement>;
-
-// What a lookahead found at the front of a sequence, and what follows it.
-struct Parsed {
-  std::optional<AnalysisElement> found;
-  Elements rest;
-};
 
 bool is_plain_chord(const AnalysisElement& e) { return e.get_if<AnalysisElement::Chord>() != nullptr; }
 bool is_turnaround(const AnalysisElement& e) {
@@ -74,14 +78,16 @@ bool is_fifth_or_semitone(Interval i) {
 
 // The window's chords have equal durations (checked once for all patterns).
 bool matches_turnaround(Elements window, const Pattern& pattern) {
-  const TimedChord& first = chord_of(window[0]);
-  // The first chord sets the key, so only its kind can fail to match.
-  if (first.simplified.kind() != pattern[0].kind()) return false;
-  const auto key_root = first.simplified.root().try_sub_interval(pattern[0].root().to_interval());
+  // The kinds rule out almost every window, and cost nothing to compare.
+  for (std::size_t i = 0; i < pattern.chords.size(); ++i) {
+    if (chord_of(window[i]).simplified.kind() != pattern.chords[i].kind()) return false;
+  }
+  // The first chord sets the key.
+  const auto key_root = chord_of(window[0]).simplified.root().try_sub_interval(pattern.degrees[0]);
   if (!key_root) return false;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
+  for (std::size_t i = 0; i < pattern.chords.size(); ++i) {
     const std::optional<RomanChord> reading = roman_reading(chord_of(window[i]).simplified, *key_root);
-    if (!reading || !(*reading == pattern[i])) return false;
+    if (!reading || !(*reading == pattern.chords[i])) return false;
   }
   return true;
 }
@@ -93,16 +99,14 @@ bool are_equal_chords(Elements window) {
   return true;
 }
 
-Parsed parse_turnaround(Elements elements) {
-  if (elements.size() < 4 || !are_equal_chords(elements.first(4))) return {std::nullopt, elements};
+// The four elements at the front make a turnaround.
+bool starts_with_turnaround(Elements elements) {
+  constexpr std::size_t length = 4;
+  if (elements.size() < length || !are_equal_chords(elements.first(length))) return false;
   for (const Pattern& pattern : turnaround_patterns()) {
-    const Elements window = elements.first(pattern.size());
-    if (matches_turnaround(window, pattern)) {
-      return {AnalysisElement::Turnaround{std::vector<AnalysisElement>(window.begin(), window.end())},
-              elements.subspan(pattern.size())};
-    }
+    if (matches_turnaround(elements.first(length), pattern)) return true;
   }
-  return {std::nullopt, elements};
+  return false;
 }
 
 // x is a dominant seventh a semitone above y.
@@ -112,16 +116,24 @@ bool is_passing_pair(const AnalysisElement& x, const AnalysisElement& y) {
          has_kind(chord_of(x), "7");
 }
 
-// The element at the front that passes the test, else a passing chord
-// followed by one that does.
+// How many elements at the front make the element that passes the test: 1
+// when the front one does, 2 when a passing chord is followed by one that
+// does, 0 when neither.
 template <typename Test>
-Parsed parse_with_passing_chord(const Test& test, Elements elements) {
-  if (elements.empty()) return {std::nullopt, elements};
-  if (test(elements[0])) return {elements[0], elements.subspan(1)};
-  if (elements.size() >= 2 && is_passing_pair(elements[0], elements[1]) && test(elements[1])) {
-    return {AnalysisElement::PassingChord{elements[0], elements[1]}, elements.subspan(2)};
-  }
-  return {std::nullopt, elements};
+std::size_t matched_length(const Test& test, Elements elements) {
+  if (elements.empty()) return 0;
+  if (test(elements[0])) return 1;
+  if (elements.size() >= 2 && is_passing_pair(elements[0], elements[1]) && test(elements[1])) return 2;
+  return 0;
+}
+
+// Moves the element that matched_length found (of length 1 or 2) off the
+// front of rest.
+AnalysisElement take_matched(std::span<AnalysisElement>& rest, std::size_t length) {
+  AnalysisElement taken = length == 1 ? std::move(rest[0])
+                                      : AnalysisElement::PassingChord{std::move(rest[0]), std::move(rest[1])};
+  rest = rest.subspan(length);
+  return taken;
 }
 
 // a is the II and b the V of a II-V, with the II on the stronger beat.
@@ -159,41 +171,43 @@ int beat_weight(const Rational& start) {
   return beat_weights[static_cast<std::size_t>(mod(start, 16).to_int())];
 }
 
-std::vector<AnalysisElement> group_turnarounds(const std::vector<AnalysisElement>& elements) {
+std::vector<AnalysisElement> group_turnarounds(std::vector<AnalysisElement> elements) {
   std::vector<AnalysisElement> grouped;
-  Elements rest = elements;
+  grouped.reserve(elements.size());
+  std::span<AnalysisElement> rest = elements;
   while (!rest.empty()) {
-    Parsed parsed = parse_turnaround(rest);
-    if (parsed.found) {
-      grouped.push_back(std::move(*parsed.found));
-      rest = parsed.rest;
+    const std::size_t length = starts_with_turnaround(rest) ? 4 : 1;
+    if (length == 1) {
+      grouped.push_back(std::move(rest.front()));
     } else {
-      grouped.push_back(rest.front());
-      rest = rest.subspan(1);
+      grouped.push_back(AnalysisElement::Turnaround{std::vector<AnalysisElement>(
+          std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.begin() + length))});
     }
+    rest = rest.subspan(length);
   }
   return grouped;
 }
 
-std::vector<AnalysisElement> group_two_fives(const std::vector<AnalysisElement>& elements) {
+std::vector<AnalysisElement> group_two_fives(std::vector<AnalysisElement> elements) {
   std::vector<AnalysisElement> grouped;
-  Elements rest = elements;
+  grouped.reserve(elements.size());
+  std::span<AnalysisElement> rest = elements;
   while (!rest.empty()) {
-    const AnalysisElement& head = rest.front();
-    Parsed parsed = parse_with_passing_chord(
-        [&](const AnalysisElement& b) { return is_two_five(head, b); }, rest.subspan(1));
-    if (parsed.found) {
-      grouped.push_back(AnalysisElement::TwoFive{head, std::move(*parsed.found)});
+    AnalysisElement head = std::move(rest.front());
+    rest = rest.subspan(1);
+    const std::size_t length =
+        matched_length([&](const AnalysisElement& b) { return is_two_five(head, b); }, rest);
+    if (length == 0) {
+      grouped.push_back(std::move(head));
     } else {
-      grouped.push_back(head);
+      grouped.push_back(AnalysisElement::TwoFive{std::move(head), take_matched(rest, length)});
     }
-    rest = parsed.rest;
   }
   return grouped;
 }
 
 // The chain grows while each next element pairs with its newest member.
-std::vector<AnalysisElement> group_dominant_chains(const std::vector<AnalysisElement>& elements) {
+std::vector<AnalysisElement> group_dominant_chains(std::vector<AnalysisElement> elements) {
   std::vector<AnalysisElement> grouped;
   if (elements.empty()) return grouped;
   auto close = [&](std::vector<AnalysisElement>&& chain) {
@@ -203,18 +217,18 @@ std::vector<AnalysisElement> group_dominant_chains(const std::vector<AnalysisEle
       grouped.push_back(AnalysisElement::DominantChain{std::move(chain)});
     }
   };
-  std::vector<AnalysisElement> chain{elements.front()};
-  Elements rest = Elements(elements).subspan(1);
+  std::span<AnalysisElement> rest = elements;
+  std::vector<AnalysisElement> chain{std::move(rest.front())};
+  rest = rest.subspan(1);
   while (!rest.empty()) {
     const AnalysisElement& newest = chain.back();
-    Parsed parsed = parse_with_passing_chord(
-        [&](const AnalysisElement& b) { return is_dominant_pair(newest, b); }, rest);
-    if (parsed.found) {
-      chain.push_back(std::move(*parsed.found));
-      rest = parsed.rest;
+    const std::size_t length =
+        matched_length([&](const AnalysisElement& b) { return is_dominant_pair(newest, b); }, rest);
+    if (length > 0) {
+      chain.push_back(take_matched(rest, length));
     } else {
       close(std::move(chain));
-      chain = {rest.front()};
+      chain = {std::move(rest.front())};
       rest = rest.subspan(1);
     }
   }
@@ -222,23 +236,24 @@ std::vector<AnalysisElement> group_dominant_chains(const std::vector<AnalysisEle
   return grouped;
 }
 
-std::vector<AnalysisElement> group_passing_chords(const std::vector<AnalysisElement>& elements) {
+std::vector<AnalysisElement> group_passing_chords(std::vector<AnalysisElement> elements) {
   std::vector<AnalysisElement> grouped;
-  Elements rest = elements;
+  grouped.reserve(elements.size());
+  std::span<AnalysisElement> rest = elements;
   while (!rest.empty()) {
-    const AnalysisElement& head = rest.front();
-    grouped.push_back(head);
-    Parsed parsed = parse_with_passing_chord(
-        [&](const AnalysisElement& b) { return resolves_to(head, b); }, rest.subspan(1));
-    if (parsed.found) grouped.push_back(std::move(*parsed.found));
-    rest = parsed.rest;
+    grouped.push_back(std::move(rest.front()));
+    rest = rest.subspan(1);
+    const AnalysisElement& head = grouped.back();
+    const std::size_t length =
+        matched_length([&](const AnalysisElement& b) { return resolves_to(head, b); }, rest);
+    if (length > 0) grouped.push_back(take_matched(rest, length));
   }
   return grouped;
 }
 
 std::vector<AnalysisElement> group_progressions(const std::vector<ChordBeats>& chords) {
-  const std::vector<AnalysisElement> merged = merge_repeated_chords(timed_chords(chords));
-  return group_passing_chords(group_dominant_chains(group_two_fives(group_turnarounds(merged))));
+  return group_passing_chords(
+      group_dominant_chains(group_two_fives(group_turnarounds(merge_repeated_chords(timed_chords(chords))))));
 }
 
 }  // namespace sorvo::structure

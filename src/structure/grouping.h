@@ -17,16 +17,16 @@ namespace sorvo::structure {
 std::vector<AnalysisElement> group_progressions(const std::vector<ChordBeats>& chords);
 
 // A turnaround needs four plain chords matching a pattern of the table.
-std::vector<AnalysisElement> group_turnarounds(const std::vector<AnalysisElement>& elements);
+std::vector<AnalysisElement> group_turnarounds(std::vector<AnalysisElement> elements);
 // A minor seventh (or half-diminished) on a stronger beat than the dominant
 // seventh a fifth or a semitone below it, possibly through a passing chord.
-std::vector<AnalysisElement> group_two_fives(const std::vector<AnalysisElement>& elements);
+std::vector<AnalysisElement> group_two_fives(std::vector<AnalysisElement> elements);
 // Elements whose last chords are dominant sevenths, each leading a fifth or a
 // semitone down to the next; a chain of one is the plain element.
-std::vector<AnalysisElement> group_dominant_chains(const std::vector<AnalysisElement>& elements);
+std::vector<AnalysisElement> group_dominant_chains(std::vector<AnalysisElement> elements);
 // Only wraps (passing chord, target) pairs after a dominant that resolves to
 // the target on a stronger beat; the target is never itself taken as a head.
-std::vector<AnalysisElement> group_passing_chords(const std::vector<AnalysisElement>& elements);
+std::vector<AnalysisElement> group_passing_chords(std::vector<AnalysisElement> elements);
 
 // The metric strength of a whole start time, 0 (weakest) to 15.
 int beat_weight(const Rational& start);
