@@ -2,9 +2,11 @@
 // feed the analysis; the other fields are read and validated.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,7 +23,41 @@ struct Rhythm {
 // One chord of a bar: its name as written, a view into the chart's text (a
 // bar-start "_" names the chord it repeats), and its number of beats.
 using BarEntry = std::pair<std::string_view, std::int64_t>;
-using Bar = std::vector<BarEntry>;
+
+// The bars of a chart, kept flat: every chord of every bar in one list, bar
+// after bar, and where each bar ends in it.
+class BarList {
+ public:
+  std::size_t size() const { return ends_.size(); }
+  bool empty() const { return ends_.empty(); }
+  std::span<const BarEntry> operator[](std::size_t bar) const {
+    const std::size_t start = bar == 0 ? 0 : ends_[bar - 1];
+    return std::span<const BarEntry>(chords_).subspan(start, ends_[bar] - start);
+  }
+  // Every chord of the chart, in order.
+  const std::vector<BarEntry>& chords() const { return chords_; }
+
+  // A bar is built chord by chord: add to it, then close it.
+  void add_chord(BarEntry chord) { chords_.push_back(chord); }
+  // Adds beats to the newest chord of the bar being built; false when the
+  // bar has no chord yet.
+  bool extend_chord(std::int64_t beats) {
+    if (chords_.size() == (ends_.empty() ? 0 : ends_.back())) return false;
+    chords_.back().second += beats;
+    return true;
+  }
+  void close_bar() { ends_.push_back(chords_.size()); }
+  void add_bar(std::span<const BarEntry> bar) {
+    chords_.insert(chords_.end(), bar.begin(), bar.end());
+    close_bar();
+  }
+
+  friend bool operator==(const BarList&, const BarList&) = default;
+
+ private:
+  std::vector<BarEntry> chords_;
+  std::vector<std::size_t> ends_;
+};
 
 struct Chorus {
   std::int64_t first_bar = 0;
@@ -41,7 +77,7 @@ struct Chart {
   Rhythm rhythm;
   std::optional<std::string> key;  // as written; none without a Key header
   std::int64_t tempo = 120;
-  std::vector<Bar> bars;
+  BarList bars;
   Chorus chorus;
   std::vector<Section> sections;
   // The text the chart was read from, which the bars' chord names point into;

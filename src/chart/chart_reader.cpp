@@ -18,17 +18,29 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Takes the next blank-separated token off the front of rest; empty when
+// only blanks are left.
+std::string_view next_token(std::string_view& rest) {
+  std::size_t start = 0;
+  while (start < rest.size() && is_blank(rest[start])) ++start;
+  std::size_t end = start;
+  while (end < rest.size() && !is_blank(rest[end])) ++end;
+  const std::string_view token = rest.substr(start, end - start);
+  rest.remove_prefix(end);
+  return token;
+}
+
 // Splits at runs of spaces and tabs; blanks at either end give no item.
 std::vector<std::string_view> split_blanks(std::string_view text) {
   std::vector<std::string_view> items;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && is_blank(text[i])) ++i;
-    const std::size_t start = i;
-    while (i < text.size() && !is_blank(text[i])) ++i;
-    if (i > start) items.push_back(text.substr(start, i - start));
-  }
+  for (std::string_view token; !(token = next_token(text)).empty();) items.push_back(token);
   return items;
+}
+
+std::int64_t count_tokens(std::string_view text) {
+  std::int64_t count = 0;
+  while (!next_token(text).empty()) ++count;
+  return count;
 }
 
 bool is_blank_line(std::string_view line) {
@@ -113,6 +125,46 @@ bool read_header(Chart& chart, std::string_view line) {
   return false;
 }
 
+// Reads one bar into bars. last_chord is the last chord token of the file so
+// far (empty before the first one); "_" repeats or extends it.
+void read_bar(std::string_view bar, std::int64_t meter, std::string_view& last_chord, BarList& bars) {
+  const std::int64_t count = count_tokens(bar);
+  if (count == 0) throw Division_by_zero();
+  // The bar always lasts the meter: its beats are dealt out in whole beats,
+  // the earlier tokens taking one more when the count does not divide it.
+  std::string_view rest = bar;
+  for (std::int64_t i = 0; i < count; ++i) {
+    const std::string_view token = next_token(rest);
+    const std::int64_t share = meter / count + (i < meter % count ? 1 : 0);
+    if (token != "_") {
+      last_chord = token;
+      bars.add_chord({last_chord, share});
+    } else if (bars.extend_chord(share)) {
+      // held on within the bar
+    } else if (last_chord.empty()) {
+      throw Failure("First chord cannot be _");
+    } else {
+      bars.add_chord({last_chord, share});
+    }
+  }
+  bars.close_bar();
+}
+
+// Reads the bars of one chord line. Text before the leading '|' is empty;
+// each later '|' closes one bar.
+void read_chord_line(std::string_view line, std::int64_t meter, std::string_view& last_chord,
+                     BarList& bars) {
+  std::string_view rest = line.substr(line.find('|') + 1);
+  for (std::size_t bar_end; (bar_end = rest.find('|')) != std::string_view::npos;) {
+    const std::string_view text = rest.substr(0, bar_end);
+    if (is_blank_line(text)) throw Failure("Empty bar: " + std::string(line));
+    read_bar(text, meter, last_chord, bars);
+    rest.remove_prefix(bar_end + 1);
+  }
+  // What follows the last '|' is a bar only when it holds more than blanks.
+  if (!is_blank_line(rest)) read_bar(rest, meter, last_chord, bars);
+}
+
 }  // namespace
 
 std::int64_t parse_int(std::string_view text) {
@@ -160,49 +212,6 @@ std::vector<Section> parse_sections(std::string_view value) {
   return sections;
 }
 
-Bar parse_bar(std::string_view bar, std::int64_t meter, std::string_view& last_chord) {
-  const std::vector<std::string_view> tokens = split_blanks(bar);
-  if (tokens.empty()) throw Division_by_zero();
-  // The bar always lasts the meter: its beats are dealt out in whole beats,
-  // the earlier tokens taking one more when the count does not divide it.
-  const auto count = static_cast<std::int64_t>(tokens.size());
-  Bar entries;
-  for (std::int64_t i = 0; i < count; ++i) {
-    const std::string_view token = tokens[static_cast<std::size_t>(i)];
-    const std::int64_t share = meter / count + (i < meter % count ? 1 : 0);
-    if (token != "_") {
-      last_chord = token;
-      entries.emplace_back(last_chord, share);
-    } else if (!entries.empty()) {
-      entries.back().second += share;
-    } else if (last_chord.empty()) {
-      throw Failure("First chord cannot be _");
-    } else {
-      entries.emplace_back(last_chord, share);
-    }
-  }
-  return entries;
-}
-
-std::vector<Bar> parse_chords(std::string_view line, std::int64_t meter, std::string_view& last_chord) {
-  // Text before the leading '|' is empty; each later '|' closes one bar, and
-  // what follows the last '|' is a bar only when it holds more than blanks.
-  std::vector<std::string_view> texts;
-  std::size_t start = line.find('|') + 1;
-  for (std::size_t bar_end; (bar_end = line.find('|', start)) != std::string_view::npos;
-       start = bar_end + 1) {
-    texts.push_back(line.substr(start, bar_end - start));
-  }
-  if (!is_blank_line(line.substr(start))) texts.push_back(line.substr(start));
-
-  std::vector<Bar> bars;
-  for (std::string_view text : texts) {
-    if (is_blank_line(text)) throw Failure("Empty bar: " + std::string(line));
-    bars.push_back(parse_bar(text, meter, last_chord));
-  }
-  return bars;
-}
-
 Chart read_chart(std::string text) {
   Chart chart;
   chart.text = std::make_shared<const std::string>(std::move(text));
@@ -215,9 +224,7 @@ Chart read_chart(std::string text) {
 
     if (is_blank_line(line)) continue;
     if (line.front() == '|') {
-      for (Bar& bar : parse_chords(line, chart.rhythm.meter, last_chord)) {
-        chart.bars.push_back(std::move(bar));
-      }
+      read_chord_line(line, chart.rhythm.meter, last_chord, chart.bars);
     } else if (!read_header(chart, line)) {
       throw Failure("Invalid input line: " + std::string(line));
     }

@@ -19,11 +19,6 @@ Chart read(const std::string& path);
 // Reads a chart from the whole content of a file (the chart keeps a copy).
 Chart read_chart(std::string text);
 
-// The bars of one chord line. last_chord is the last chord token of the file
-// so far (empty before the first one); "_" repeats or extends it.
-std::vector<Bar> parse_chords(std::string_view line, std::int64_t meter, std::string_view& last_chord);
-Bar parse_bar(std::string_view bar, std::int64_t meter, std::string_view& last_chord);
-
 std::int64_t parse_meter(std::string_view value);
 std::int64_t parse_style_type(std::string_view value);
 Chorus parse_chorus(std::string_view value);

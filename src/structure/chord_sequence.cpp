@@ -33,32 +33,21 @@ const SimplifiedChord& parsed_symbol(std::string_view symbol) {
 
 }  // namespace
 
-std::vector<TimedChord> timed_chords(const std::vector<ChordBeats>& chords) {
-  std::vector<TimedChord> timed;
-  timed.reserve(chords.size());
-  Rational time = 0;
-  for (const auto& [symbol, beats] : chords) {
-    const Rational duration = beats;
-    timed.push_back({time, duration, parsed_symbol(symbol)});
-    time += duration;
-  }
-  return timed;
-}
-
-std::vector<AnalysisElement> merge_repeated_chords(const std::vector<TimedChord>& chords) {
+std::vector<AnalysisElement> merged_chords(std::span<const ChordBeats> chords) {
   std::vector<AnalysisElement> merged;
   if (chords.empty()) return merged;
-  TimedChord current = chords.front();
-  for (std::size_t i = 1; i < chords.size(); ++i) {
-    const TimedChord& next = chords[i];
-    if (Chord::compare(current.simplified.original(), next.simplified.original()) == 0) {
-      current.duration += next.duration;
+  TimedChord current{0, chords.front().second, parsed_symbol(chords.front().first)};
+  for (const auto& [symbol, beats] : chords.subspan(1)) {
+    const SimplifiedChord& next = parsed_symbol(symbol);
+    if (Chord::compare(current.simplified.original(), next.original()) == 0) {
+      current.duration += beats;
     } else {
-      merged.push_back(AnalysisElement::Chord{current});
-      current = next;
+      const Rational end = current.start + current.duration;
+      merged.push_back(AnalysisElement::Chord{std::move(current)});
+      current = TimedChord{end, beats, next};
     }
   }
-  merged.push_back(AnalysisElement::Chord{current});
+  merged.push_back(AnalysisElement::Chord{std::move(current)});
   return merged;
 }
 

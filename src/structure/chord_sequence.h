@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -28,10 +29,11 @@ namespace structure {
 
 // Parses every symbol (failing as Chord::of_string does) and times it; a
 // symbol written many times is parsed once and its chord shared.
-std::vector<TimedChord> timed_chords(const std::vector<ChordBeats>& chords);
-// Joins neighbours with the same spelled root and chord type (the bass does
-// not count); the first keeps its symbol and takes the others' beats.
-std::vector<AnalysisElement> merge_repeated_chords(const std::vector<TimedChord>& chords);
+// The chart's chords as plain chord elements, each starting where the one
+// before ends, with every run of equal neighbours (same root and chord type)
+// merged into one chord lasting the whole run. Fails as a symbol's parsing
+// does.
+std::vector<AnalysisElement> merged_chords(std::span<const ChordBeats> chords);
 
 }  // namespace structure
 }  // namespace sorvo

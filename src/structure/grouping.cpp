@@ -252,8 +252,12 @@ std::vector<AnalysisElement> group_passing_chords(std::vector<AnalysisElement> e
 }
 
 std::vector<AnalysisElement> group_progressions(const std::vector<ChordBeats>& chords) {
-  return group_passing_chords(
-      group_dominant_chains(group_two_fives(group_turnarounds(merge_repeated_chords(timed_chords(chords))))));
+  // One pass at a time, so that each pass's input is freed once it is done.
+  std::vector<AnalysisElement> elements = merged_chords(chords);
+  elements = group_turnarounds(std::move(elements));
+  elements = group_two_fives(std::move(elements));
+  elements = group_dominant_chains(std::move(elements));
+  return group_passing_chords(std::move(elements));
 }
 
 }  // namespace sorvo::structure

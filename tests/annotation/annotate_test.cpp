@@ -94,7 +94,7 @@ std::vector<AnnotatedElement> annotate_one(const std::string& key, const std::ve
 
 // Plain Chord elements, not grouped, for building groups by hand.
 std::vector<AnalysisElement> chords(const std::vector<ChordBeats>& pairs) {
-  return structure::merge_repeated_chords(structure::timed_chords(pairs));
+  return structure::merged_chords(pairs);
 }
 
 AnalysisElement twofive(const AnalysisElement& two, const AnalysisElement& five) { return AnalysisElement::TwoFive{two, five}; }

@@ -12,9 +12,10 @@ namespace sorvo {
 namespace {
 
 // Bars written compactly: "F7 4 | Cm7 2 F7 2".
-std::string show(const std::vector<Bar>& bars) {
+std::string show(const BarList& bars) {
   std::string out;
-  for (const Bar& bar : bars) {
+  for (std::size_t b = 0; b < bars.size(); ++b) {
+    const auto bar = bars[b];
     if (!out.empty()) out += " | ";
     for (std::size_t i = 0; i < bar.size(); ++i) {
       out += (i ? " " : "") + std::string(bar[i].first) + " " + std::to_string(bar[i].second);
@@ -169,8 +170,8 @@ TEST(ReadChart, ARepeatedChordKeepsOneCopyOfItsText) {
   // Every bar-start "_" names the chord it repeats without copying its text.
   const Chart chart = chart_reader::read_chart("|C:3.5.b7.9.#11.13 |\n|_ | _ |\n");
   ASSERT_EQ(chart.bars.size(), 3u);
-  for (const Bar& bar : chart.bars) {
-    EXPECT_EQ(bar.at(0).first.data(), chart.bars[0][0].first.data());
+  for (const BarEntry& chord : chart.bars.chords()) {
+    EXPECT_EQ(chord.first.data(), chart.bars[0][0].first.data());
   }
 }
 

@@ -60,7 +60,7 @@ std::string outcome(F run) {
   }
 }
 
-std::vector<AnalysisElement> chords(const Input& input) { return structure::merge_repeated_chords(structure::timed_chords(input)); }
+std::vector<AnalysisElement> chords(const Input& input) { return structure::merged_chords(input); }
 
 struct Row {
   const char* why;
@@ -189,23 +189,21 @@ TEST(Grouping, EveryPassMapsEmptyToEmpty) {
   EXPECT_TRUE(structure::group_passing_chords(none).empty());
 }
 
-TEST(TimedChords, StartsEachChordWhereTheLastEnds) {
-  const auto timed = structure::timed_chords({{"C", 4}, {"F", 2}, {"G7", 2}});
-  ASSERT_EQ(timed.size(), 3u);
-  EXPECT_EQ(show_timed(timed[0]), "CMaj@0+4");
-  EXPECT_EQ(show_timed(timed[1]), "FMaj@4+2");
-  EXPECT_EQ(show_timed(timed[2]), "G7@6+2");
-  EXPECT_TRUE(structure::timed_chords({}).empty());
+TEST(MergedChords, StartsEachChordWhereTheLastEnds) {
+  EXPECT_EQ(show(structure::merged_chords(Input{{"C", 4}, {"F", 2}, {"G7", 2}})),
+            "Chord(CMaj@0+4) Chord(FMaj@4+2) Chord(G7@6+2)");
+  EXPECT_TRUE(structure::merged_chords(Input{}).empty());
 }
 
-TEST(TimedChords, ParseEachSymbolOnceAndShareIt) {
-  const auto timed = structure::timed_chords({{"C:3.5.b7.9", 4}, {"F", 4}, {"C:3.5.b7.9", 4}});
-  ASSERT_EQ(timed.size(), 3u);
-  EXPECT_EQ(&timed[0].simplified.original().intervals(), &timed[2].simplified.original().intervals());
-  EXPECT_EQ(timed[2].start, Rational(8));
+TEST(MergedChords, ParseEachSymbolOnceAndShareIt) {
+  const auto merged = structure::merged_chords(Input{{"C:3.5.b7.9", 4}, {"F", 4}, {"C:3.5.b7.9", 4}});
+  ASSERT_EQ(merged.size(), 3u);
+  EXPECT_EQ(&first_chord(merged[0]).simplified.original().intervals(),
+            &first_chord(merged[2]).simplified.original().intervals());
+  EXPECT_EQ(first_chord(merged[2]).start, Rational(8));
 }
 
-TEST(MergeRepeatedChords, JoinsEqualNeighboursOnly) {
+TEST(MergedChords, JoinsEqualNeighboursOnly) {
   const std::vector<Row> rows = {
       {"three equal chords", {{"C", 4}, {"C", 4}, {"C", 2}}, "Chord(CMaj@0+10)"},
       {"spelled roots differ", {{"C#7", 2}, {"Db7", 2}}, "Chord(C#7@0+2) Chord(Db7@2+2)"},
