@@ -1,5 +1,7 @@
 #include "theory/note.h"
 
+#include <array>
+
 #include "theory/constants.h"
 #include "theory/utils.h"
 
@@ -45,8 +47,6 @@ std::string Note::to_string() const {
 }
 
 
-std::size_t Note::hash() const { return static_cast<std::size_t>(n_ * 5 + alt_ + 2); }
-
 Note Note::add_interval(Interval interval) const {
   int n = utils::mod(n_ + interval.i(), 7);
   int natural = utils::mod(semitones[n] - semitones[n_], 12);
@@ -66,13 +66,35 @@ Note Note::sub_interval(Interval interval) const {
   throw Failure(to_string() + " - " + interval.to_string() + " results in invalid note");
 }
 
-std::optional<Interval> Note::try_sub_note(Note b) const {
-  int degree = utils::mod(n_ - b.n_, 7);
-  int distance = utils::mod(semitones[n_] + alt_ - (semitones[b.n_] + b.alt_), 12);
-  if (auto alt = alteration_between(distance, semitones[degree])) {
-    return Interval::of_i_alt(degree, *alt);
-  }
+namespace {
+
+// The interval from b up to a, worked out from the spelling.
+std::optional<Interval> interval_between(Note a, Note b) {
+  int degree = utils::mod(a.n() - b.n(), 7);
+  int distance = utils::mod(semitones[a.n()] + a.alt() - (semitones[b.n()] + b.alt()), 12);
+  if (auto alt = alteration_between(distance, semitones[degree])) return Interval::of_i_alt(degree, *alt);
   return std::nullopt;
+}
+
+// The interval between every two notes, worked out once: chords are compared
+// root to root at every step of the analysis.
+const std::array<std::optional<Interval>, Note::count * Note::count>& interval_table() {
+  static const auto table = [] {
+    std::array<std::optional<Interval>, Note::count * Note::count> built;
+    for (int a = 0; a < Note::count; ++a) {
+      for (int b = 0; b < Note::count; ++b) {
+        built[a * Note::count + b] = interval_between(Note::of_n_alt(a / 5, a % 5 - 2), Note::of_n_alt(b / 5, b % 5 - 2));
+      }
+    }
+    return built;
+  }();
+  return table;
+}
+
+}  // namespace
+
+std::optional<Interval> Note::try_sub_note(Note b) const {
+  return interval_table()[index() * count + b.index()];
 }
 
 Interval Note::sub_note(Note b) const {

@@ -30,7 +30,9 @@ class Note {
   std::string to_string() const;    // "Bb", "F#", "C"
   // Pitch class 0..11, C is 0.
   int semi() const { return utils::mod(constants::semitones[n_] + alt_, 12); }
-  std::size_t hash() const;
+  // Each spellable note's place among the 35, in order: Cbb is 0, B## is 34.
+  static constexpr int count = 35;
+  int index() const { return n_ * 5 + alt_ + 2; }
 
   // The note the interval lies above this one. Throws Failure
   // "<note> + <interval> results in invalid note".

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <vector>
 
 #include "support/failure_message.h"
@@ -65,10 +64,10 @@ TEST(Note, OrdersByLetterThenAlteration) {
   EXPECT_NE(note("C#"), note("Db"));
 }
 
-TEST(Note, HashSeparatesEveryNote) {
-  std::set<std::size_t> hashes;
-  for (Note x : all_notes()) hashes.insert(x.hash());
-  EXPECT_EQ(hashes.size(), all_notes().size());
+TEST(Note, IndexNumbersTheNotesInOrder) {
+  const std::vector<Note> notes = all_notes();
+  ASSERT_EQ(static_cast<int>(notes.size()), Note::count);
+  for (int i = 0; i < Note::count; ++i) EXPECT_EQ(notes[static_cast<std::size_t>(i)].index(), i);
 }
 
 TEST(Note, SemiIsThePitchClass) {
