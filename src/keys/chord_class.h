@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace sorvo::keys {
@@ -21,7 +22,19 @@ enum class ChordClass : std::uint8_t {
 using ClassArray = std::vector<ChordClass>;
 
 // -10 for Tonic up to +infinity for Unclassified.
-double cost(ChordClass chord_class);
+constexpr double cost(ChordClass chord_class) {
+  switch (chord_class) {
+    case ChordClass::Tonic: return -10.0;
+    case ChordClass::Diatonic: return -4.0;
+    case ChordClass::Dominant: return -3.0;
+    case ChordClass::SecondaryDominant: return -2.0;
+    case ChordClass::SubstituteDominant: return -1.0;
+    case ChordClass::Diminished: return 0.0;
+    case ChordClass::Borrowed: return 0.0;
+    case ChordClass::Unclassified: break;
+  }
+  return std::numeric_limits<double>::infinity();
+}
 
 // Added to a stretch's cost for each Dominant -> Tonic step inside it.
 inline constexpr double resolution_bonus = -1'000'000.0;

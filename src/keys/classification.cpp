@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -134,24 +136,42 @@ std::size_t cell_of(const AnalysisElement& element) {
   return static_cast<std::size_t>(note_index(chord.root()) * kinds + kind_index(chord.kind()));
 }
 
+// The candidates that classify a chord of each root and kind, with its class
+// in each: the row of a cell is what an element of that cell adds to a
+// chart's class table.
+const std::vector<std::vector<CandidateClass>>& candidate_classes_by_cell() {
+  static const std::vector<std::vector<CandidateClass>> rows = [] {
+    std::vector<std::vector<CandidateClass>> all(notes * kinds);
+    for (std::size_t cell = 0; cell < all.size(); ++cell) {
+      for (std::size_t c = 0; c < candidate_keys().size(); ++c) {
+        const ChordClass chord_class = class_row(candidate_keys()[c])[cell];
+        if (chord_class != ChordClass::Unclassified) all[cell].push_back({static_cast<std::uint8_t>(c), chord_class});
+      }
+    }
+    return all;
+  }();
+  return rows;
+}
+
 }  // namespace
 
 ChordClass classify(const AnalysisElement& element, const Key& key) {
   return class_row(key)[cell_of(element)];
 }
 
-std::vector<ClassArray> classify_in_candidates(std::span<const AnalysisElement> elements) {
+ClassTable classify_in_candidates(std::span<const AnalysisElement> elements) {
+  const std::vector<std::vector<CandidateClass>>& rows = candidate_classes_by_cell();
   std::vector<std::size_t> cells;
   cells.reserve(elements.size());
-  for (const AnalysisElement& element : elements) cells.push_back(cell_of(element));
-  std::vector<ClassArray> all;
-  for (const Key& key : candidate_keys()) {
-    const std::vector<ChordClass>& row = class_row(key);
-    ClassArray& classes = all.emplace_back();
-    classes.reserve(cells.size());
-    for (std::size_t cell : cells) classes.push_back(row[cell]);
+  std::size_t entries = 0;
+  for (const AnalysisElement& element : elements) {
+    cells.push_back(cell_of(element));
+    entries += rows[cells.back()].size();
   }
-  return all;
+  ClassTable table(candidate_keys().size());
+  table.reserve(elements.size(), entries);
+  for (std::size_t cell : cells) table.add_element(rows[cell]);
+  return table;
 }
 
 ClassArray classify_all(std::span<const AnalysisElement> elements, const Key& key) {

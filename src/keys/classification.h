@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "keys/chord_class.h"
+#include "keys/class_table.h"
 #include "structure/chord_sequence.h"
 #include "theory/key.h"
 
@@ -24,7 +25,7 @@ const std::vector<Key>& candidate_keys();
 ChordClass classify(const AnalysisElement& element, const Key& key);
 ClassArray classify_all(std::span<const AnalysisElement> elements, const Key& key);
 // The classes of the elements in each candidate key, in candidate order.
-std::vector<ClassArray> classify_in_candidates(std::span<const AnalysisElement> elements);
+ClassTable classify_in_candidates(std::span<const AnalysisElement> elements);
 // No element is Unclassified in the key (true for no elements).
 bool fits_key(std::span<const AnalysisElement> elements, const Key& key);
 

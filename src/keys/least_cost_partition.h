@@ -17,8 +17,8 @@
 //   - the fallback key of a lone element is only ever used when no candidate
 //     admits that element alone.
 //
-// Time and memory grow linearly with the number of elements (times the
-// number of candidates), whatever the chart's shape.
+// Time grows linearly with the number of elements times the number of
+// candidates; beyond its answer, memory stays a few words per candidate.
 #pragma once
 
 #include <cstddef>
@@ -26,18 +26,12 @@
 #include <span>
 #include <vector>
 
-#include "keys/chord_class.h"
+#include "keys/class_table.h"
 
 namespace sorvo::keys {
 
 // Only a major key applies the borrowed-chord rule.
 enum class Mode { Major, Minor };
-
-// A candidate key: its mode and the class of every element of the chart in it.
-struct CandidateKey {
-  Mode mode;
-  ClassArray classes;
-};
 
 // One region of the least-cost division.
 struct DivisionRegion {
@@ -52,8 +46,8 @@ struct DivisionRegion {
 
 // The regions of the cheapest division, in chart order; a region ends where
 // the next one begins, the last at the end of the chart. The candidates come
-// in tie order and their class arrays all have the chart's length (throws
-// std::invalid_argument otherwise); no candidates means no elements.
-std::vector<DivisionRegion> least_cost_partition(std::span<const CandidateKey> candidates);
+// in tie order, one mode each (throws std::invalid_argument when the table
+// has another number of candidates).
+std::vector<DivisionRegion> least_cost_partition(std::span<const Mode> modes, const ClassTable& classes);
 
 }  // namespace sorvo::keys

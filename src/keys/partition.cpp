@@ -13,6 +13,15 @@ namespace {
 // Chords of these kinds make a fallback key minor.
 constexpr std::array<std::string_view, 5> minor_kinds = {"m6", "m7", "mMaj7", "m", "m7b5"};
 
+const std::vector<Mode>& candidate_modes() {
+  static const std::vector<Mode> modes = [] {
+    std::vector<Mode> all;
+    for (const Key& key : candidate_keys()) all.push_back(key.is_minor ? Mode::Minor : Mode::Major);
+    return all;
+  }();
+  return modes;
+}
+
 }  // namespace
 
 Key fallback_key(const AnalysisElement& element) {
@@ -22,13 +31,7 @@ Key fallback_key(const AnalysisElement& element) {
 
 std::vector<KeyRegion> divide_into_key_regions(std::span<const AnalysisElement> elements) {
   const std::vector<Key>& keys = candidate_keys();
-  std::vector<ClassArray> classes = classify_in_candidates(elements);
-  std::vector<CandidateKey> candidates;
-  candidates.reserve(keys.size());
-  for (std::size_t k = 0; k < keys.size(); ++k) {
-    candidates.push_back({keys[k].is_minor ? Mode::Minor : Mode::Major, std::move(classes[k])});
-  }
-  const auto division = least_cost_partition(candidates);
+  const auto division = least_cost_partition(candidate_modes(), classify_in_candidates(elements));
   std::vector<KeyRegion> regions;
   regions.reserve(division.size());
   for (std::size_t r = 0; r < division.size(); ++r) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -103,6 +105,25 @@ TEST(Classification, CandidateKeysInTieOrder) {
   for (const Key& k : candidate_keys()) names += k.name() + " ";
   EXPECT_EQ(names,
             "Gb Db Ab Eb Bb F C G D A E B Ebm Bbm Fm Cm Gm Dm Am Em Bm F#m C#m G#m ");
+}
+
+// The chart's table lists, element by element, the candidates that classify
+// it, with the classes that classifying in one key at a time gives.
+TEST(Classification, TableOfEveryElementInEveryCandidate) {
+  const std::vector<AnalysisElement> elements = chords({"Dm7", "G7", "CMaj7", "F#m7b5", "Csus", "Ebdim7"});
+  const ClassTable table = classify_in_candidates(elements);
+  ASSERT_EQ(table.candidate_count(), candidate_keys().size());
+  ASSERT_EQ(table.element_count(), elements.size());
+  for (std::size_t e = 0; e < elements.size(); ++e) {
+    std::vector<CandidateClass> expected;
+    for (std::size_t c = 0; c < candidate_keys().size(); ++c) {
+      const ChordClass chord_class = classify(elements[e], candidate_keys()[c]);
+      if (chord_class != CC::Unclassified) expected.push_back({static_cast<std::uint8_t>(c), chord_class});
+    }
+    EXPECT_TRUE(std::ranges::equal(table.of_element(e), expected)) << "element " << e;
+  }
+  EXPECT_TRUE(table.of_element(4).empty());  // Csus has no roman reading
+  EXPECT_EQ(classify_in_candidates({}).element_count(), 0u);
 }
 
 TEST(Classification, KeyNamesAndFittingKeys) {

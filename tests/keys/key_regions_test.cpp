@@ -20,9 +20,11 @@
 namespace sorvo::keys {
 namespace {
 
+using testing::CandidateKey;
 using testing::chord;
 using testing::chords;
 using testing::describe;
+using testing::partition_of;
 
 // The elements classified in every candidate key, as the division reads them.
 std::vector<CandidateKey> candidates_of(const std::vector<AnalysisElement>& elements) {
@@ -53,7 +55,7 @@ std::pair<double, double> totals(const std::vector<AnalysisElement>& elements) {
   const std::vector<CandidateKey> candidates = candidates_of(elements);
   std::vector<std::pair<bool, ClassArray>> pairs;
   for (const CandidateKey& c : candidates) pairs.emplace_back(c.mode == Mode::Minor, c.classes);
-  return {reference::best_divisions(pairs).back().total, least_cost_partition(candidates).back().total};
+  return {reference::best_divisions(pairs).back().total, partition_of(candidates).back().total};
 }
 
 // Same regions in the same keys, holding the same elements.
@@ -104,7 +106,7 @@ TEST(KeyRegions, EqualTotalsKeepTheEarliestStartOfTheLastRegion) {
       {Mode::Minor, {CC::Unclassified, CC::Tonic, CC::Tonic}},
   };
   std::vector<std::pair<std::size_t, std::optional<std::size_t>>> division;
-  for (const DivisionRegion& r : least_cost_partition(candidates)) division.emplace_back(r.first, r.candidate);
+  for (const DivisionRegion& r : partition_of(candidates)) division.emplace_back(r.first, r.candidate);
   const decltype(division) expected = {{0, 0}, {1, 1}};
   EXPECT_EQ(division, expected);
   const std::vector<std::pair<bool, ClassArray>> pairs = {{true, candidates[0].classes},
@@ -222,9 +224,7 @@ TEST(KeyRegions, SameDivisionAsTheTablesOnTheExampleCharts) {
     if (entry.path().extension() != ".vrel") continue;
     SCOPED_TRACE(entry.path().filename().string());
     const Chart chart = chart_reader::read(entry.path().string());
-    std::vector<ChordBeats> chords;
-    for (const Bar& bar : chart.bars) chords.insert(chords.end(), bar.begin(), bar.end());
-    expect_same_division(structure::group_progressions(chords));
+    expect_same_division(structure::group_progressions(chart.bars.chords()));
     ++count;
   }
   EXPECT_GT(count, 0u);  // the examples were found

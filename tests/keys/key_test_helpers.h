@@ -2,6 +2,7 @@
 // as their names, and regions described as text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "keys/key_region.h"
+#include "keys/least_cost_partition.h"
 #include "structure/chord_sequence.h"
 #include "theory/key.h"
 #include "theory/rational.h"
@@ -52,6 +54,35 @@ inline std::vector<std::string> describe(const std::vector<KeyRegion>& regions) 
     lines.push_back(line);
   }
   return lines;
+}
+
+// A candidate as the tests write it: its mode and its class array.
+struct CandidateKey {
+  Mode mode;
+  ClassArray classes;
+};
+
+// The candidates' class arrays, which all have the first one's length, as a
+// table of the candidates that classify each element.
+inline ClassTable table_of(const std::vector<CandidateKey>& candidates) {
+  const std::size_t n = candidates.empty() ? 0 : candidates.front().classes.size();
+  ClassTable table(candidates.size());
+  for (std::size_t element = 0; element < n; ++element) {
+    std::vector<CandidateClass> classified;
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+      const ChordClass chord_class = candidates[c].classes.at(element);
+      if (chord_class != ChordClass::Unclassified) classified.push_back({static_cast<std::uint8_t>(c), chord_class});
+    }
+    table.add_element(classified);
+  }
+  return table;
+}
+
+// The least-cost division of the candidates' class arrays.
+inline std::vector<DivisionRegion> partition_of(const std::vector<CandidateKey>& candidates) {
+  std::vector<Mode> modes;
+  for (const CandidateKey& c : candidates) modes.push_back(c.mode);
+  return least_cost_partition(modes, table_of(candidates));
 }
 
 }  // namespace sorvo::keys::testing

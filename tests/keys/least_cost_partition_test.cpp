@@ -15,12 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "key_test_helpers.h"
 #include "reference_partition.h"
 
 namespace sorvo::keys {
 namespace {
 
 namespace reference = keys::reference;
+using testing::CandidateKey;
+using testing::partition_of;
 
 using CC = ChordClass;
 
@@ -75,7 +78,7 @@ std::vector<Region> reference_regions(const std::vector<CandidateKey>& keys) {
 
 std::vector<Region> new_regions(const std::vector<CandidateKey>& keys) {
   std::vector<Region> regions;
-  for (const DivisionRegion& r : least_cost_partition(keys)) regions.push_back({r.first, r.candidate, r.total});
+  for (const DivisionRegion& r : partition_of(keys)) regions.push_back({r.first, r.candidate, r.total});
   return regions;
 }
 
@@ -263,25 +266,44 @@ TEST(LeastCostPartition, ManyShortRegions) {
 // The interface's own edges
 
 TEST(LeastCostPartition, NoElements) {
-  EXPECT_TRUE(least_cost_partition({}).empty());
-  EXPECT_TRUE(least_cost_partition(unclassified_keys(0)).empty());
+  EXPECT_TRUE(least_cost_partition({}, ClassTable(0)).empty());
+  EXPECT_TRUE(partition_of(unclassified_keys(0)).empty());
 }
 
-TEST(LeastCostPartition, ClassArraysOfDifferentLengthsAreRefused) {
-  std::vector<CandidateKey> keys = unclassified_keys(3);
-  keys[5].classes.pop_back();
-  EXPECT_THROW(least_cost_partition(keys), std::invalid_argument);
+TEST(LeastCostPartition, OneModePerCandidateOrRefused) {
+  const std::vector<Mode> two_modes = {Mode::Major, Mode::Minor};
+  EXPECT_THROW(least_cost_partition(two_modes, ClassTable(3)), std::invalid_argument);
+}
+
+TEST(ClassTable, ElementsListTheirCandidatesInOrder) {
+  ClassTable table(3);
+  const std::vector<CandidateClass> first = {{0, CC::Tonic}, {2, CC::Borrowed}};
+  table.add_element(first);
+  table.add_element({});
+  ASSERT_EQ(table.element_count(), 2u);
+  EXPECT_TRUE(std::ranges::equal(table.of_element(0), first));
+  EXPECT_TRUE(table.of_element(1).empty());
+
+  const std::vector<CandidateClass> refused[] = {
+      {{1, CC::Tonic}, {0, CC::Tonic}},   // out of order
+      {{1, CC::Tonic}, {1, CC::Dominant}},  // twice
+      {{3, CC::Tonic}},                    // no such candidate
+      {{0, CC::Unclassified}},
+  };
+  for (const auto& classes : refused) EXPECT_THROW(table.add_element(classes), std::invalid_argument);
+  EXPECT_EQ(table.element_count(), 2u);
+  EXPECT_THROW(ClassTable(ClassTable::max_candidates + 1), std::invalid_argument);
 }
 
 // Any number of candidates in any modes: a lone minor candidate with a
 // borrowed chord takes it in, where a major one leaves it to the fallback.
 TEST(LeastCostPartition, ModeDecidesTheBorrowedChordRule) {
   const ClassArray a = {CC::Tonic, CC::Borrowed};
-  const std::vector<DivisionRegion> minor = least_cost_partition(std::vector<CandidateKey>{{Mode::Minor, a}});
+  const std::vector<DivisionRegion> minor = partition_of({{Mode::Minor, a}});
   ASSERT_EQ(minor.size(), 1u);
   EXPECT_EQ(minor[0].candidate, 0u);
   EXPECT_EQ(minor[0].total, -10.0);
-  const std::vector<DivisionRegion> major = least_cost_partition(std::vector<CandidateKey>{{Mode::Major, a}});
+  const std::vector<DivisionRegion> major = partition_of({{Mode::Major, a}});
   ASSERT_EQ(major.size(), 2u);
   EXPECT_EQ(major[0].candidate, 0u);
   EXPECT_EQ(major[1].first, 1u);
