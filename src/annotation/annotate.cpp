@@ -233,12 +233,20 @@ AnnotatedElement labelled_element(const Note& key_root, const AnalysisElement& e
 
 }  // namespace
 
-std::vector<AnnotatedRegion> annotate(const std::vector<KeyRegion>& regions) {
+std::vector<AnnotatedRegion> annotate(std::vector<KeyRegion> regions) {
   std::vector<AnnotatedRegion> result;
   result.reserve(regions.size());
-  for (const KeyRegion& region : regions) {
-    result.push_back({region.key, with_next(region.key.tonic, region.elements, nullptr,
-                                            labelled_element, labelled_element)});
+  for (KeyRegion& region : regions) {
+    std::vector<AnalysisElement>& elements = region.elements;
+    std::vector<AnnotatedElement> labelled;
+    labelled.reserve(elements.size());
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      const AnalysisElement* next = i + 1 < elements.size() ? &elements[i + 1] : nullptr;
+      labelled.push_back(labelled_element(region.key.tonic, elements[i], next));
+      // Only the element after this one is looked at again: this one can go.
+      [[maybe_unused]] const AnalysisElement done = std::move(elements[i]);
+    }
+    result.push_back({region.key, std::move(labelled)});
   }
   return result;
 }

@@ -55,8 +55,10 @@ namespace annotation {
 
 // Labels every chord of every region in the region's key; nothing looks
 // across a region's end. Throws Failure "No annotation for chord" for a chain
-// of dominants whose first chord has no dominant reading.
-std::vector<AnnotatedRegion> annotate(const std::vector<KeyRegion>& regions);
+// of dominants whose first chord has no dominant reading. Each region's
+// elements are let go as soon as they are labelled, so that a long chart is
+// not held twice over.
+std::vector<AnnotatedRegion> annotate(std::vector<KeyRegion> regions);
 
 // The label and the arrow of one chord.
 struct Reading {
