@@ -203,6 +203,32 @@ TEST(MergedChords, ParseEachSymbolOnceAndShareIt) {
   EXPECT_EQ(first_chord(merged[2]).start, Rational(8));
 }
 
+TEST(MergedChords, ReadEveryOneOfThousandsOfDistinctSymbolsRight) {
+  // More distinct symbols than are kept from one chart to the next, read
+  // twice: every chord must be the one its symbol names, kept or not.
+  const std::vector<std::string> notes = {"Cb", "C", "C#", "Db", "D", "D#", "Eb", "E", "E#", "Fb", "F",
+                                          "F#", "Gb", "G", "G#", "Ab", "A", "A#", "Bb", "B", "B#"};
+  std::vector<std::string> symbols;
+  // Neighbours differ in their root, so that none are merged.
+  for (const std::string& bass : notes) {
+    for (const char* suffix : {"", "m", "7", "m7", "Maj7", "6", "9", "13", "sus", "m6", "m9", "7sus"}) {
+      for (const std::string& root : notes) symbols.push_back(root + suffix + "/" + bass);
+    }
+  }
+  Input input;
+  for (const std::string& symbol : symbols) input.push_back({symbol, 1});
+  for (int round = 0; round < 2; ++round) {
+    const std::vector<AnalysisElement> merged = structure::merged_chords(input);
+    ASSERT_EQ(merged.size(), symbols.size());
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+      const SimplifiedChord expected = SimplifiedChord::of_symbol(symbols[i]);
+      const SimplifiedChord& read = first_chord(merged[i]).simplified;
+      ASSERT_EQ(read.to_string(), expected.to_string()) << symbols[i];
+      ASSERT_EQ(read.original().to_string(), expected.original().to_string()) << symbols[i];
+    }
+  }
+}
+
 TEST(MergedChords, JoinsEqualNeighboursOnly) {
   const std::vector<Row> rows = {
       {"three equal chords", {{"C", 4}, {"C", 4}, {"C", 2}}, "Chord(CMaj@0+10)"},
