@@ -9,6 +9,7 @@
 #include <limits>
 #include <span>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "keys/chord_class.h"
@@ -20,6 +21,32 @@ struct CandidateClass {
   std::uint8_t candidate;  // index among the candidates
   ChordClass chord_class;
   friend bool operator==(const CandidateClass&, const CandidateClass&) = default;
+};
+
+// The candidates that classify one element, in candidate order, each with
+// the element's class in it. Checked once when made, so that a chart's table
+// can take the same row for many elements at the cost of a copy.
+class ClassRow {
+ public:
+  ClassRow() = default;
+  // Throws std::invalid_argument unless the candidates come in order, each
+  // once, and none leaves the element Unclassified.
+  explicit ClassRow(std::vector<CandidateClass> classes) : classes_(std::move(classes)) {
+    for (const CandidateClass& c : classes_) {
+      if (c.candidate < candidates_spanned_ || c.chord_class == ChordClass::Unclassified) {
+        throw std::invalid_argument("ClassRow: candidates out of order or Unclassified");
+      }
+      candidates_spanned_ = c.candidate + std::size_t{1};
+    }
+  }
+
+  std::span<const CandidateClass> classes() const { return classes_; }
+  // One more than the last candidate's index, 0 for an empty row.
+  std::size_t candidates_spanned() const { return candidates_spanned_; }
+
+ private:
+  std::vector<CandidateClass> classes_;
+  std::size_t candidates_spanned_ = 0;
 };
 
 class ClassTable {
@@ -37,18 +64,11 @@ class ClassTable {
     entries_.reserve(entries);
   }
 
-  // Appends an element, given the candidates that classify it and its class
-  // in each (throws std::invalid_argument unless they come in candidate
-  // order, each once, none Unclassified).
-  void add_element(std::span<const CandidateClass> classes) {
-    std::size_t next = 0;  // the least candidate that may come next
-    for (const CandidateClass& c : classes) {
-      if (c.candidate < next || c.candidate >= candidate_count_ || c.chord_class == ChordClass::Unclassified) {
-        throw std::invalid_argument("ClassTable: candidates out of order, unknown or Unclassified");
-      }
-      next = c.candidate + std::size_t{1};
-    }
-    entries_.insert(entries_.end(), classes.begin(), classes.end());
+  // Appends an element with its row (throws std::invalid_argument when the
+  // row names a candidate beyond the table's).
+  void add_element(const ClassRow& row) {
+    if (row.candidates_spanned() > candidate_count_) throw std::invalid_argument("ClassTable: unknown candidate");
+    entries_.insert(entries_.end(), row.classes().begin(), row.classes().end());
     element_ends_.push_back(static_cast<std::uint32_t>(entries_.size()));
   }
 

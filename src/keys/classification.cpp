@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "chords/chord_kind.h"
 #include "chords/diatonic_chords.h"
@@ -113,21 +115,19 @@ std::string_view kind_of(int index) {
   return index < static_cast<int>(chord_kind::kind_names.size()) ? chord_kind::kind_names[index] : "??";
 }
 
-// The class of every chord root and kind in one key: the analysis asks for
-// each element's class in each of the 24 candidates, so each key's row is
-// worked out once, the first time the key is asked about, and only read
-// after that.
-const std::vector<ChordClass>& class_row(const Key& key) {
-  static std::array<std::vector<ChordClass>, notes * 2> rows;
-  std::vector<ChordClass>& row =
-      rows[static_cast<std::size_t>(note_index(key.tonic) * 2 + (key.is_minor ? 1 : 0))];
-  if (row.empty()) {
-    row.reserve(notes * kinds);
-    for (int root = 0; root < notes; ++root) {
-      for (int kind = 0; kind < kinds; ++kind) row.push_back(class_by_tests(note_of(root), kind_of(kind), key));
-    }
+// The class of a chord of each root and kind (a cell) in each key: the
+// analysis asks about the same few cells over and over, so each answer is
+// worked out the first time it is asked for and only read after that.
+ChordClass class_of_cell(std::size_t cell, const Key& key) {
+  static std::array<std::array<std::optional<ChordClass>, notes * kinds>, notes * 2> known;
+  std::optional<ChordClass>& known_class =
+      known[static_cast<std::size_t>(note_index(key.tonic) * 2 + (key.is_minor ? 1 : 0))][cell];
+  if (!known_class) {
+    const int root = static_cast<int>(cell) / kinds;
+    const int kind = static_cast<int>(cell) % kinds;
+    known_class = class_by_tests(note_of(root), kind_of(kind), key);
   }
-  return row;
+  return *known_class;
 }
 
 // Where an element's representative chord sits in a key's row.
@@ -136,41 +136,40 @@ std::size_t cell_of(const AnalysisElement& element) {
   return static_cast<std::size_t>(note_index(chord.root()) * kinds + kind_index(chord.kind()));
 }
 
-// The candidates that classify a chord of each root and kind, with its class
-// in each: the row of a cell is what an element of that cell adds to a
-// chart's class table.
-const std::vector<std::vector<CandidateClass>>& candidate_classes_by_cell() {
-  static const std::vector<std::vector<CandidateClass>> rows = [] {
-    std::vector<std::vector<CandidateClass>> all(notes * kinds);
-    for (std::size_t cell = 0; cell < all.size(); ++cell) {
-      for (std::size_t c = 0; c < candidate_keys().size(); ++c) {
-        const ChordClass chord_class = class_row(candidate_keys()[c])[cell];
-        if (chord_class != ChordClass::Unclassified) all[cell].push_back({static_cast<std::uint8_t>(c), chord_class});
-      }
+// The candidates that classify a chord of the cell, with its class in each:
+// what an element of that cell adds to a chart's class table. Worked out the
+// first time, like the classes.
+const ClassRow& candidate_classes(std::size_t cell) {
+  static std::array<std::optional<ClassRow>, notes * kinds> known;
+  std::optional<ClassRow>& row = known[cell];
+  if (!row) {
+    std::vector<CandidateClass> classes;
+    for (std::size_t c = 0; c < candidate_keys().size(); ++c) {
+      const ChordClass chord_class = class_of_cell(cell, candidate_keys()[c]);
+      if (chord_class != ChordClass::Unclassified) classes.push_back({static_cast<std::uint8_t>(c), chord_class});
     }
-    return all;
-  }();
-  return rows;
+    row.emplace(std::move(classes));
+  }
+  return *row;
 }
 
 }  // namespace
 
 ChordClass classify(const AnalysisElement& element, const Key& key) {
-  return class_row(key)[cell_of(element)];
+  return class_of_cell(cell_of(element), key);
 }
 
 ClassTable classify_in_candidates(std::span<const AnalysisElement> elements) {
-  const std::vector<std::vector<CandidateClass>>& rows = candidate_classes_by_cell();
-  std::vector<std::size_t> cells;
-  cells.reserve(elements.size());
+  std::vector<const ClassRow*> rows;
+  rows.reserve(elements.size());
   std::size_t entries = 0;
   for (const AnalysisElement& element : elements) {
-    cells.push_back(cell_of(element));
-    entries += rows[cells.back()].size();
+    rows.push_back(&candidate_classes(cell_of(element)));
+    entries += rows.back()->classes().size();
   }
   ClassTable table(candidate_keys().size());
   table.reserve(elements.size(), entries);
-  for (std::size_t cell : cells) table.add_element(rows[cell]);
+  for (const ClassRow* row : rows) table.add_element(*row);
   return table;
 }
 

@@ -73,7 +73,7 @@ inline ClassTable table_of(const std::vector<CandidateKey>& candidates) {
       const ChordClass chord_class = candidates[c].classes.at(element);
       if (chord_class != ChordClass::Unclassified) classified.push_back({static_cast<std::uint8_t>(c), chord_class});
     }
-    table.add_element(classified);
+    table.add_element(ClassRow(std::move(classified)));
   }
   return table;
 }

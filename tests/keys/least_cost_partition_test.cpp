@@ -278,19 +278,19 @@ TEST(LeastCostPartition, OneModePerCandidateOrRefused) {
 TEST(ClassTable, ElementsListTheirCandidatesInOrder) {
   ClassTable table(3);
   const std::vector<CandidateClass> first = {{0, CC::Tonic}, {2, CC::Borrowed}};
-  table.add_element(first);
-  table.add_element({});
+  table.add_element(ClassRow(first));
+  table.add_element(ClassRow());
   ASSERT_EQ(table.element_count(), 2u);
   EXPECT_TRUE(std::ranges::equal(table.of_element(0), first));
   EXPECT_TRUE(table.of_element(1).empty());
 
   const std::vector<CandidateClass> refused[] = {
-      {{1, CC::Tonic}, {0, CC::Tonic}},   // out of order
+      {{1, CC::Tonic}, {0, CC::Tonic}},     // out of order
       {{1, CC::Tonic}, {1, CC::Dominant}},  // twice
-      {{3, CC::Tonic}},                    // no such candidate
       {{0, CC::Unclassified}},
   };
-  for (const auto& classes : refused) EXPECT_THROW(table.add_element(classes), std::invalid_argument);
+  for (const auto& classes : refused) EXPECT_THROW(ClassRow{classes}, std::invalid_argument);
+  EXPECT_THROW(table.add_element(ClassRow({{3, CC::Tonic}})), std::invalid_argument);  // no such candidate
   EXPECT_EQ(table.element_count(), 2u);
   EXPECT_THROW(ClassTable(ClassTable::max_candidates + 1), std::invalid_argument);
 }
