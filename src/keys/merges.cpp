@@ -29,19 +29,23 @@ const std::vector<RelativeKey>& excursion_keys() {
   return keys;
 }
 
-bool is_relative(const Key& key, const Key& home, std::string_view relative) {
-  return same_relative_key(relative_key(key, home), relative_key_of(relative));
+// The keys a fourth above another, major and minor: IV and IVm.
+const RelativeKey& major_subdominant() {
+  static const RelativeKey key = relative_key_of("IV");
+  return key;
+}
+const RelativeKey& minor_subdominant() {
+  static const RelativeKey key = relative_key_of("IVm");
+  return key;
+}
+
+bool is_relative(const Key& key, const Key& home, const RelativeKey& relative) {
+  return same_relative_key(relative_key(key, home), relative);
 }
 
 bool is_one_of(const Key& key, const Key& home, const std::vector<RelativeKey>& list) {
   const RelativeKey relative = relative_key(key, home);
   return std::ranges::any_of(list, [&](const RelativeKey& r) { return same_relative_key(relative, r); });
-}
-
-Rational total_weighted_duration(std::span<const AnalysisElement> elements) {
-  Rational total = 0;
-  for (const AnalysisElement& element : elements) total += weighted_duration(element);
-  return total;
 }
 
 bool is_plain_chord(const AnalysisElement& element) {
@@ -62,7 +66,8 @@ bool is_plain_I(std::span<const AnalysisElement> elements, const Key& key) {
 
 // IV, then IVm of a single element, then I: the first two join the third.
 bool is_IV_IVm_I_prefix(std::span<const KeyRegion> r) {
-  return is_relative(r[0].key, r[2].key, "IV") && is_relative(r[1].key, r[2].key, "IVm") &&
+  return is_relative(r[0].key, r[2].key, major_subdominant()) &&
+         is_relative(r[1].key, r[2].key, minor_subdominant()) &&
          fits_key(r[0].elements, r[2].key) && r[1].elements.size() == 1;
 }
 
@@ -75,8 +80,8 @@ bool is_x_I_prefix(std::span<const KeyRegion> r) {
 }
 
 bool is_I_IV_IVm_I(std::span<const KeyRegion> r) {
-  return r[0].key == r[3].key && is_relative(r[1].key, r[0].key, "IV") &&
-         is_relative(r[2].key, r[0].key, "IVm") && fits_key(r[1].elements, r[0].key) &&
+  return r[0].key == r[3].key && is_relative(r[1].key, r[0].key, major_subdominant()) &&
+         is_relative(r[2].key, r[0].key, minor_subdominant()) && fits_key(r[1].elements, r[0].key) &&
          r[2].elements.size() == 1;
 }
 
@@ -158,12 +163,14 @@ Rational weighted_duration(const AnalysisElement& element) {
 }
 
 bool tonic_is_brief(std::span<const AnalysisElement> elements, const Key& key) {
-  const ClassArray classes = classify_all(elements, key);
   Rational tonic = 0;
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    if (classes[i] == ChordClass::Tonic) tonic += weighted_duration(elements[i]);
+  Rational total = 0;
+  for (const AnalysisElement& element : elements) {
+    const Rational beats = weighted_duration(element);
+    total += beats;
+    if (classify(element, key) == ChordClass::Tonic) tonic += beats;
   }
-  return tonic < total_weighted_duration(elements) / Rational(2);
+  return tonic < total / Rational(2);
 }
 
 std::vector<KeyRegion> merge_IV_IVm_I_prefix(std::vector<KeyRegion> regions) {
