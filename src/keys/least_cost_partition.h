@@ -17,8 +17,9 @@
 //   - the fallback key of a lone element is only ever used when no candidate
 //     admits that element alone.
 //
-// Time grows linearly with the number of elements times the number of
-// candidates; beyond its answer, memory stays a few words per candidate.
+// Time grows linearly with the number of classes the table lists, memory
+// with the number of elements (the best total and last region so far at
+// each), whatever the chart's shape.
 #pragma once
 
 #include <cstddef>
