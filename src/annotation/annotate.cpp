@@ -50,15 +50,16 @@ std::optional<Reading> resolution(const Note& key_root, const SimplifiedChord& d
   const auto fall = dominant.root().try_sub_note(target.root());
   const auto degree = target.root().try_sub_note(key_root);
   if (!fall || !degree) return std::nullopt;
-  const std::string numeral = Roman::of_interval(*degree).to_string();
-  const auto label = [&](const std::string& function) {
-    return numeral == "I" ? function : function + "/" + numeral;
-  };
-  if (fall->equiv(Interval::perfect_fifth())) return Reading{label("V7"), arrow::Resolve{target_start}};
-  if (fall->equiv(Interval::minor_second())) {
-    return Reading{label("subV7"), arrow::SubResolve{target_start}};
+  const bool by_fifth = fall->equiv(Interval::perfect_fifth());
+  if (!by_fifth && !fall->equiv(Interval::minor_second())) return std::nullopt;
+  std::string label = by_fifth ? "V7" : "subV7";
+  const bool to_tonic = degree->i() == 0 && degree->alt() == 0;
+  if (!to_tonic) {
+    label += '/';
+    label += Roman::of_interval(*degree).to_string();
   }
-  return std::nullopt;
+  if (by_fifth) return Reading{std::move(label), arrow::Resolve{target_start}};
+  return Reading{std::move(label), arrow::SubResolve{target_start}};
 }
 
 // Annotates members in order, each with the member after it as next; the
@@ -256,10 +257,11 @@ std::optional<Reading> chord_reading(const Note& key_root, const SimplifiedChord
   if (is_dominant_seventh(chord)) {
     if (auto reading = dominant_reading(key_root, chord, next)) return reading;
   }
-  const std::optional<std::string> roman = roman_label(key_root, chord);
+  std::optional<std::string> roman = roman_label(key_root, chord);
   if (!roman) return std::nullopt;
   // A dominant that does not resolve to what follows it is in parentheses.
-  return Reading{is_dominant_seventh(chord) ? "(" + *roman + ")" : *roman, arrow::NoArrow{}};
+  if (is_dominant_seventh(chord)) return Reading{"(" + *roman + ")", arrow::NoArrow{}};
+  return Reading{std::move(*roman), arrow::NoArrow{}};
 }
 
 std::optional<Reading> dominant_reading(const Note& key_root, const SimplifiedChord& chord,

@@ -28,7 +28,8 @@ std::vector<Note> upper_notes_of(Note root, const IntervalList& chord_type) {
 Chord::Chord(Note root, IntervalList chord_type, Note bass, std::vector<Note> upper_notes)
     : root_(root),
       bass_(bass),
-      notes_(std::make_shared<const UpperNotes>(UpperNotes{std::move(chord_type), std::move(upper_notes)})) {}
+      notes_(std::make_shared<const UpperNotes>(
+          UpperNotes{chord_type, std::move(upper_notes), chord_type::to_string(chord_type)})) {}
 
 // ROOT SUFFIX ["/" BASS]: the root takes the longest accidental that follows
 // its letter (Bbb7 is Bbb with 7), the suffix runs to the one '/', and the
@@ -55,7 +56,8 @@ std::vector<Note> Chord::notes() const {
 }
 
 std::string Chord::to_string() const {
-  std::string text = root_.to_string() + chord_type::to_string(intervals());
+  std::string text = root_.to_string();
+  text += notes_->type_name;
   if (bass_ != root_) {
     text += '/';
     text += bass_.to_string();

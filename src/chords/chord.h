@@ -35,6 +35,7 @@ class Chord {
   struct UpperNotes {
     IntervalList intervals;
     std::vector<Note> upper_notes;
+    std::string type_name;  // the chord type as printed: "m7", ":3.#5"
   };
   Note root_;
   Note bass_;

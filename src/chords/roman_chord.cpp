@@ -30,7 +30,11 @@ RomanChord RomanChord::of_root_kind(Roman root, std::string_view kind) {
   throw Failure("Invalid kind: " + std::string(kind));
 }
 
-std::string RomanChord::to_string() const { return root_.to_string() + std::string(kind_); }
+std::string RomanChord::to_string() const {
+  std::string text = root_.to_string();
+  text += kind_;
+  return text;
+}
 
 int RomanChord::compare(const RomanChord& a, const RomanChord& b) {
   if (a.root_ != b.root_) return utils::sign(a.root_ <=> b.root_);

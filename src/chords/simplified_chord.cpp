@@ -14,7 +14,11 @@ SimplifiedChord SimplifiedChord::of_chord(const Chord& chord) {
 
 SimplifiedChord SimplifiedChord::of_symbol(std::string_view text) { return of_chord(Chord::of_string(text)); }
 
-std::string SimplifiedChord::to_string() const { return root_.to_string() + std::string(kind_); }
+std::string SimplifiedChord::to_string() const {
+  std::string text = root_.to_string();
+  text += kind_;
+  return text;
+}
 
 int SimplifiedChord::compare(const SimplifiedChord& a, const SimplifiedChord& b) {
   if (a.root_ != b.root_) return utils::sign(a.root_ <=> b.root_);

@@ -37,7 +37,13 @@ std::vector<AnalysisElement> merged_chords(std::span<const ChordBeats> chords) {
   std::vector<AnalysisElement> merged;
   if (chords.empty()) return merged;
   TimedChord current{0, chords.front().second, parsed_symbol(chords.front().first)};
+  std::string_view current_symbol = chords.front().first;
   for (const auto& [symbol, beats] : chords.subspan(1)) {
+    // The same text names the same chord, so it goes on without a lookup.
+    if (symbol == current_symbol) {
+      current.duration += beats;
+      continue;
+    }
     const SimplifiedChord& next = parsed_symbol(symbol);
     if (Chord::compare(current.simplified.original(), next.original()) == 0) {
       current.duration += beats;
@@ -45,6 +51,7 @@ std::vector<AnalysisElement> merged_chords(std::span<const ChordBeats> chords) {
       const Rational end = current.start + current.duration;
       merged.push_back(AnalysisElement::Chord{std::move(current)});
       current = TimedChord{end, beats, next};
+      current_symbol = symbol;
     }
   }
   merged.push_back(AnalysisElement::Chord{std::move(current)});

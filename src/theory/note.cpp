@@ -43,7 +43,9 @@ Note Note::of_n_alt(int n, int alt) {
 }
 
 std::string Note::to_string() const {
-  return std::string(letters[n_]) + std::string(accidentals[alt_ + 2]);
+  std::string text(letters[n_]);
+  text += accidentals[alt_ + 2];
+  return text;
 }
 
 

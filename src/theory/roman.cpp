@@ -38,7 +38,9 @@ std::size_t Roman::numeral_length(std::string_view text) {
 Interval Roman::to_interval() const { return Interval::of_i_alt(note_.n(), note_.alt()); }
 
 std::string Roman::to_string() const {
-  return std::string(accidentals[note_.alt() + 2]) + std::string(numerals[note_.n()]);
+  std::string text(accidentals[note_.alt() + 2]);
+  text += numerals[note_.n()];
+  return text;
 }
 
 }  // namespace sorvo
