@@ -1,92 +1,105 @@
 #include "render/layout.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <variant>
 
 #include "theory/errors.h"
 #include "theory/visitor.h"
 
 namespace sorvo::render {
+namespace {
+
+// Sorted by the slot each mark starts at, one mark per slot: of marks that
+// share a slot the later is kept, as when each is written over the one before.
+template <typename Mark>
+std::vector<Mark> one_per_slot(std::vector<Mark> marks, int Mark::*slot) {
+  if (!std::ranges::is_sorted(marks, {}, slot)) std::ranges::stable_sort(marks, {}, slot);
+  std::size_t kept = 0;
+  for (Mark& mark : marks) {
+    if (kept > 0 && marks[kept - 1].*slot == mark.*slot) --kept;
+    if (&marks[kept] != &mark) marks[kept] = std::move(mark);
+    ++kept;
+  }
+  marks.erase(marks.begin() + static_cast<std::ptrdiff_t>(kept), marks.end());
+  return marks;
+}
+
+}  // namespace
 
 Layout lay_out(const std::vector<AnnotatedRegion>& regions) {
-  const std::vector<Slot> grid = time_grid(regions);
+  Grid grid = time_grid(regions);
   // With no slot there is no last column to carry the closing bar line.
   if (grid.empty()) throw Failure("Chart is shorter than one 4-beat bar");
-  const std::vector<KeyCenter> centers = key_centers(regions);
-  const std::vector<Bracket> brackets = brackets_of(regions);
-  const TimestampMap map = timestamp_map(grid);
-  const int n = static_cast<int>(grid.size());
-  return Layout{chord_texts(grid), bar_starts(grid), slot_arrows(grid, map),
-                slot_keys(centers, map, n), slot_brackets(brackets, map, n)};
+  std::vector<SlotKey> keys = slot_keys(regions, grid);
+  std::vector<SlotBracket> brackets = slot_brackets(brackets_of(regions), grid);
+  std::vector<bool> barlines = bar_starts(grid);
+  std::vector<std::optional<SlotArrow>> arrows = slot_arrows(grid);
+  return Layout{std::move(grid), std::move(barlines), std::move(arrows), std::move(keys),
+                std::move(brackets)};
 }
 
-std::vector<ChordText> chord_texts(const std::vector<Slot>& grid) {
-  std::vector<ChordText> chords;
-  for (const Slot& slot : grid) chords.push_back(ChordText{slot.name, slot.label});
-  return chords;
-}
-
-std::vector<bool> bar_starts(const std::vector<Slot>& grid) {
+std::vector<bool> bar_starts(const Grid& grid) {
   std::vector<bool> barlines;
-  for (const Slot& slot : grid) barlines.push_back(mod(slot.start, bar_beats) == 0);
+  barlines.reserve(grid.size());
+  for (std::size_t i = 0; i < grid.size(); ++i) barlines.push_back(mod(grid[i].start, bar_beats) == 0);
   return barlines;
 }
 
-std::vector<std::optional<SlotArrow>> slot_arrows(const std::vector<Slot>& grid,
-                                                  const TimestampMap& map) {
+std::vector<std::optional<SlotArrow>> slot_arrows(const Grid& grid) {
   std::vector<std::optional<SlotArrow>> arrows(grid.size());
   // Downwards, so that the leg from a passing chord to the resolution
   // replaces the passing chord's own arrow.
   for (std::size_t i = grid.size(); i-- > 0;) {
+    if (grid[i].chord == nullptr) continue;  // a continuation piece has no arrow
     std::visit(overloaded{
                    [](const arrow::NoArrow&) {},
                    [&](const arrow::Resolve& a) {
-                     if (const auto target = slot_at(map, a.target)) {
+                     if (const auto target = slot_at(grid, a.target)) {
                        arrows[i] = SlotArrow{ArrowStyle::Solid, *target};
                      }
                    },
                    [&](const arrow::SubResolve& a) {
-                     if (const auto target = slot_at(map, a.target)) {
+                     if (const auto target = slot_at(grid, a.target)) {
                        arrows[i] = SlotArrow{ArrowStyle::Dotted, *target};
                      }
                    },
                    [&](const arrow::PassResolve& a) {
-                     const auto passing = slot_at(map, a.passing);
+                     const auto passing = slot_at(grid, a.passing);
                      if (!passing) return;
                      arrows[i] = SlotArrow{ArrowStyle::ToPassing, *passing};
                      // A passing chord of no duration shares its time, and so
                      // its index, with the resolution: there is no second leg
                      // to draw, and an arrow from a slot to itself would never
                      // end.
-                     const auto target = slot_at(map, a.target);
+                     const auto target = slot_at(grid, a.target);
                      if (target && *target > *passing) {
                        arrows[*passing] = SlotArrow{ArrowStyle::FromPassing, *target};
                      }
                    },
                },
-               grid[i].arrow);
+               grid[i].chord->arrow);
   }
   return arrows;
 }
 
-std::vector<std::optional<std::string>> slot_keys(const std::vector<KeyCenter>& centers,
-                                                  const TimestampMap& map, int n) {
-  std::vector<std::optional<std::string>> keys(n);
-  for (const KeyCenter& center : centers) {
-    if (const auto slot = slot_at(map, center.start)) keys[*slot] = center.key;
+std::vector<SlotKey> slot_keys(const std::vector<AnnotatedRegion>& regions, const Grid& grid) {
+  std::vector<SlotKey> keys;
+  for (const AnnotatedRegion& region : regions) {
+    if (const auto slot = slot_at(grid, region_start(region))) keys.push_back(SlotKey{*slot, region.key});
   }
-  return keys;
+  return one_per_slot(std::move(keys), &SlotKey::slot);
 }
 
-std::vector<std::optional<SlotBracket>> slot_brackets(const std::vector<Bracket>& brackets,
-                                                      const TimestampMap& map, int n) {
-  std::vector<std::optional<SlotBracket>> entries(n);
+std::vector<SlotBracket> slot_brackets(const std::vector<Bracket>& brackets, const Grid& grid) {
+  std::vector<SlotBracket> marks;
   for (const Bracket& b : brackets) {
-    const auto two = slot_at(map, b.two);
-    const auto five = slot_at(map, b.five);
-    if (two && five) entries[*two] = SlotBracket{b.kind, *five};
+    const auto two = slot_at(grid, b.two);
+    const auto five = slot_at(grid, b.five);
+    if (two && five) marks.push_back(SlotBracket{b.kind, *two, *five});
   }
-  return entries;
+  return one_per_slot(std::move(marks), &SlotBracket::two);
 }
 
 }  // namespace sorvo::render

@@ -1,21 +1,22 @@
-// The layout of a chart: five parallel rows over the time grid (chords and
-// labels, bar starts, arrows, key names, II-V brackets), entry i of each
-// belonging to slot i of the grid.
+// The layout of a chart: the time grid's slots, with the rows drawn over
+// them (bar starts, arrows, key names, II-V brackets). It points into the
+// annotated regions it was made from, which must outlive it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "annotation/annotate.h"
 #include "render/time_grid.h"
+#include "theory/key.h"
 
 namespace sorvo::render {
 
 // Solid: a dominant resolving to the target; Dotted: a tritone substitute
 // resolving to it; ToPassing and FromPassing: the two legs of a resolution
 // through a passing chord.
-enum class ArrowStyle { Solid, Dotted, ToPassing, FromPassing };
+enum class ArrowStyle : std::uint8_t { Solid, Dotted, ToPassing, FromPassing };
 
 // An arrow drawn from a slot to a later slot.
 struct SlotArrow {
@@ -24,41 +25,43 @@ struct SlotArrow {
   friend bool operator==(const SlotArrow&, const SlotArrow&) = default;
 };
 
-// A II-V bracket, stored at the II's slot.
+// A key region starting at a slot.
+struct SlotKey {
+  int slot;
+  Key key;
+  friend bool operator==(const SlotKey&, const SlotKey&) = default;
+};
+
+// A II-V bracket from the II's slot to the V's.
 struct SlotBracket {
   BracketKind kind;
+  int two;
   int five;
   friend bool operator==(const SlotBracket&, const SlotBracket&) = default;
 };
 
-// What a slot prints in the chords and labels rows.
-struct ChordText {
-  std::string name;
-  std::string label;
-  friend bool operator==(const ChordText&, const ChordText&) = default;
-};
-
-// Five parallel rows, entry i of each belonging to slot i of the grid.
+// The grid's slots and, for slot i, entry i of the bar starts and of the
+// arrows. Few slots start a key region or a bracket: those are listed by
+// slot, at most one per slot.
 struct Layout {
-  std::vector<ChordText> chords;
+  Grid slots;
   std::vector<bool> barlines;  // slot starts a bar
   std::vector<std::optional<SlotArrow>> arrows;
-  std::vector<std::optional<std::string>> keys;  // a key region starts here
-  std::vector<std::optional<SlotBracket>> brackets;
+  std::vector<SlotKey> keys;
+  std::vector<SlotBracket> brackets;
 };
 
-// The layout of one chart. Throws Failure "Chart is shorter than one 4-beat
+// The layout of one chart. Everything that can fail is checked here, so
+// that printing it cannot: throws Failure "Chart is shorter than one 4-beat
 // bar" when the grid has no slot. A key start, an arrow or a bracket that
 // points into the dropped unfinished last bar is left out.
 Layout lay_out(const std::vector<AnnotatedRegion>& regions);
 
-std::vector<ChordText> chord_texts(const std::vector<Slot>& grid);
-std::vector<bool> bar_starts(const std::vector<Slot>& grid);
-std::vector<std::optional<SlotArrow>> slot_arrows(const std::vector<Slot>& grid,
-                                                  const TimestampMap& map);
-std::vector<std::optional<std::string>> slot_keys(const std::vector<KeyCenter>& centers,
-                                                  const TimestampMap& map, int n);
-std::vector<std::optional<SlotBracket>> slot_brackets(const std::vector<Bracket>& brackets,
-                                                      const TimestampMap& map, int n);
+std::vector<bool> bar_starts(const Grid& grid);
+std::vector<std::optional<SlotArrow>> slot_arrows(const Grid& grid);
+// Where two key regions or two brackets start at one slot, the later wins.
+// Throws Not_found for a region without elements.
+std::vector<SlotKey> slot_keys(const std::vector<AnnotatedRegion>& regions, const Grid& grid);
+std::vector<SlotBracket> slot_brackets(const std::vector<Bracket>& brackets, const Grid& grid);
 
 }  // namespace sorvo::render

@@ -1,8 +1,12 @@
 #include "render/text_printer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
+#include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace sorvo::render {
 
@@ -14,26 +18,52 @@ constexpr int plain_gap = 1;
 
 int length(std::string_view text) { return static_cast<int>(text.size()); }
 
-// Fills as "%-*s" does: a longer text is printed whole, never cut.
-void put_padded(std::string& text, std::string_view field, int width) {
-  text += field;
-  text.append(static_cast<std::size_t>(std::max(width - length(field), 0)), ' ');
+// One row of a line, laid down as blanks and a newline and then written
+// left to right: a run of blanks is only stepped over. Nothing may be
+// appended to the text while the row is being written.
+class Row {
+ public:
+  Row(std::string& text, int length)
+      : text_(text), at_(text.size()), end_(text.size() + static_cast<std::size_t>(length)) {
+    text.append(static_cast<std::size_t>(length), ' ');
+    text += '\n';
+  }
+
+  void put(char c) { run(1, c); }
+  void put(std::string_view field) {
+    assert(at_ + field.size() <= end_);
+    field.copy(&text_[at_], field.size());
+    at_ += field.size();
+  }
+  // Fills as "%-*s" does: a longer text is printed whole, never cut.
+  void put_padded(std::string_view field, int width) {
+    put(field);
+    run(width - length(field), ' ');
+  }
+  void run(int count, char c) {
+    if (count <= 0) return;
+    const auto n = static_cast<std::size_t>(count);
+    assert(at_ + n <= end_);
+    if (c != ' ') std::fill_n(&text_[at_], n, c);
+    at_ += n;
+  }
+
+ private:
+  std::string& text_;
+  std::size_t at_;   // where the next character goes
+  std::size_t end_;  // where the row's newline stands
+};
+
+// The columns' widths with their gaps.
+int width_of(std::span<const Column> line) {
+  int width = 0;
+  for (const Column& column : line) width += column.width + column.gap;
+  return width;
 }
 
-void put_run(std::string& text, int count, char c) {
-  text.append(static_cast<std::size_t>(std::max(count, 0)), c);
-}
-
-// The closing bar line follows slot i.
-bool ends_bar(const std::vector<bool>& barlines, int i) {
-  return i + 1 == static_cast<int>(barlines.size()) || barlines[i + 1];
-}
-
-// The gap after slot i within the line; the arrows and brackets rows stop one
-// column short of the closing bar line's trailing blank.
-int row_gap(const std::vector<int>& gaps, int i, LineSpan line) {
-  return i == line.last ? gaps[i] - 1 : gaps[i];
-}
+// The gap after a column within the line; the arrows and brackets rows stop
+// one column short of the closing bar line's trailing blank.
+int row_gap(const Column& column, bool last) { return last ? column.gap - 1 : column.gap; }
 
 char arrow_fill(ArrowStyle style) {
   switch (style) {
@@ -65,212 +95,227 @@ int arrow_gap(ArrowStyle style, int gap, int width) {
 
 // The 2-column prefix of the arrows row; an arrow whose target starts the
 // line ends here, with a head only for the one-leg styles.
-void put_arrow_prefix(std::string& text, std::optional<SlotArrow>& open, int first) {
+void put_arrow_prefix(Row& row, std::optional<SlotArrow>& open, int first) {
   if (!open) {
-    text += "  ";
+    row.run(2, ' ');
     return;
   }
   const char fill = arrow_fill(open->style);
   const bool ends = open->target == first;
   const bool head = ends && (open->style == ArrowStyle::Solid || open->style == ArrowStyle::Dotted);
-  text += fill;
-  text += head ? '>' : fill;
+  row.put(fill);
+  row.put(head ? '>' : fill);
   if (ends) open.reset();
 }
 
 // The column of slot i in the arrows row; it may open the slot's own arrow.
-void put_arrow_column(std::string& text, std::optional<SlotArrow>& open,
-                      const std::optional<SlotArrow>& own, int width) {
+void put_arrow_column(Row& row, std::optional<SlotArrow>& open, const std::optional<SlotArrow>& own,
+                      int width) {
   if (open) {
-    put_run(text, width, arrow_fill(open->style));
+    row.run(width, arrow_fill(open->style));
     return;
   }
   open = own;
   if (open && open->style == ArrowStyle::FromPassing) {
-    text += ':';
-    put_run(text, width - 1, '.');
+    row.put(':');
+    row.run(width - 1, '.');
   } else {
-    put_run(text, width, ' ');  // the other arrows start in the gap
+    row.run(width, ' ');  // the other arrows start in the gap
   }
 }
 
 // The gap after slot i in the arrows row; an arrow whose target is the next
 // slot of the line ends here, with a head unless it leads to a passing chord.
-void put_arrow_gap(std::string& text, std::optional<SlotArrow>& open, int i, int gap,
-                   LineSpan line) {
+void put_arrow_gap(Row& row, std::optional<SlotArrow>& open, int i, int gap, bool last) {
   if (!open) {
-    put_run(text, gap, ' ');
+    row.run(gap, ' ');
     return;
   }
-  const bool ends = i != line.last && open->target == i + 1;
+  const bool ends = !last && open->target == i + 1;
   const bool head = ends && open->style != ArrowStyle::ToPassing;
-  put_run(text, head ? gap - 1 : gap, arrow_fill(open->style));
-  if (head) text += '>';
+  row.run(head ? gap - 1 : gap, arrow_fill(open->style));
+  if (head) row.put('>');
   if (ends) open.reset();
 }
 
 // The column of slot i in the brackets row. The bracket that ends at a slot
 // is the only one looked at there.
-void put_bracket_column(std::string& text, std::optional<SlotBracket>& open,
+void put_bracket_column(Row& row, std::optional<SlotBracket>& open,
                         const std::optional<SlotBracket>& own, int i, int width) {
   if (open && open->five == i) {
-    put_padded(text, "/", width);
+    row.put_padded("/", width);
     open.reset();
   } else if (open) {
-    put_run(text, width, bracket_fill(open->kind));
+    row.run(width, bracket_fill(open->kind));
   } else if (own) {
     open = own;
-    text += '\\';
-    put_run(text, width - 1, bracket_fill(open->kind));
+    row.put('\\');
+    row.run(width - 1, bracket_fill(open->kind));
   } else {
-    put_run(text, width, ' ');
+    row.run(width, ' ');
   }
 }
+
+// The columns of one slot after another, cut into lines of whole bars; each
+// line is printed as soon as the bar after it is found not to fit. Its
+// storage serves every line of the chart.
+class LineWriter {
+ public:
+  explicit LineWriter(const BlockSink& write_block) : write_block_(write_block) {}
+
+  void add(Column column) {
+    bar_width_ += column.width + column.gap;
+    const bool ends_bar = column.ends_bar;
+    columns_.push_back(std::move(column));
+    if (ends_bar) close_bar();
+  }
+
+  // Prints the last line.
+  void finish() {
+    if (!columns_.empty()) print_line(columns_.size());
+  }
+
+ private:
+  void close_bar() {
+    if (packing_.starts_new_line(bar_width_) && line_end_ > 0) {
+      print_line(line_end_);
+      columns_.erase(columns_.begin(), columns_.begin() + static_cast<std::ptrdiff_t>(line_end_));
+    }
+    line_end_ = columns_.size();
+    bar_width_ = 0;
+  }
+
+  void print_line(std::size_t end) {
+    const std::span<const Column> line(columns_.data(), end);
+    block_.clear();
+    print_keys_row(block_, line);
+    arrow_ = print_arrows_row(block_, line, arrow_);
+    print_labels_row(block_, line);
+    print_chords_row(block_, line);
+    bracket_ = print_brackets_row(block_, line, bracket_);
+    block_ += '\n';
+    write_block_(block_);
+  }
+
+  const BlockSink& write_block_;
+  LinePacking packing_;
+  std::vector<Column> columns_;  // the line's, then those of the bar being added
+  std::size_t line_end_ = 0;     // where the line's columns end
+  int bar_width_ = 0;
+  std::optional<SlotArrow> arrow_;      // still open at the end of the last line printed
+  std::optional<SlotBracket> bracket_;  // likewise
+  std::string block_;
+};
 
 }  // namespace
 
-std::vector<int> column_widths(const std::vector<ChordText>& chords,
-                               const std::vector<std::optional<std::string>>& keys) {
-  std::vector<int> widths;
-  for (std::size_t i = 0; i < chords.size(); ++i) {
-    int width = std::max(length(chords[i].name), length(chords[i].label));
-    if (keys[i]) width = std::max(width, length(*keys[i]));
-    widths.push_back(width);
-  }
-  return widths;
+int column_width(std::string_view name, std::string_view label, std::string_view key) {
+  return std::max({length(name), length(label), length(key)});
 }
 
-std::vector<int> gap_widths(const std::vector<bool>& barlines,
-                            const std::vector<std::optional<SlotArrow>>& arrows,
-                            const std::vector<int>& widths) {
-  const int n = static_cast<int>(widths.size());
-  std::vector<int> gaps;
-  for (int i = 0; i < n; ++i) {
-    int gap = i + 1 < n && barlines[i + 1] ? barline_gap : plain_gap;
-    if (arrows[i] && arrows[i]->target == i + 1) gap = arrow_gap(arrows[i]->style, gap, widths[i]);
-    gaps.push_back(gap);
-  }
-  if (n > 0) gaps[n - 1] = barline_gap;  // room for the closing bar line
-  return gaps;
+int gap_width(bool ends_bar, const std::optional<SlotArrow>& arrow, int slot, int width) {
+  const int gap = ends_bar ? barline_gap : plain_gap;
+  return arrow && arrow->target == slot + 1 ? arrow_gap(arrow->style, gap, width) : gap;
 }
 
-std::vector<BarSpan> bars_of(const std::vector<int>& widths, const std::vector<int>& gaps,
-                             const std::vector<bool>& barlines) {
-  std::vector<BarSpan> bars;
-  int first = 0;
-  int width = 0;
-  for (int i = 0; i < static_cast<int>(widths.size()); ++i) {
-    width += widths[i] + gaps[i];
-    if (ends_bar(barlines, i)) {
-      bars.push_back(BarSpan{first, i, width});
-      first = i + 1;
-      width = 0;
-    }
-  }
-  return bars;
+bool LinePacking::starts_new_line(int bar_width) {
+  const bool starts = empty_ || width_ + bar_width > limit_;
+  width_ = starts ? bar_width : width_ + bar_width;
+  empty_ = false;
+  return starts;
 }
 
-std::vector<LineSpan> lines_of(const std::vector<BarSpan>& bars, int limit) {
-  std::vector<LineSpan> lines;
-  std::optional<LineSpan> line;
-  int width = 0;
-  for (const BarSpan& bar : bars) {
-    if (line && width + bar.width <= limit) {
-      line->last = bar.last;
-      width += bar.width;
-    } else {
-      if (line) lines.push_back(*line);
-      line = LineSpan{bar.first, bar.last};
-      width = bar.width;
-    }
+void print_keys_row(std::string& text, std::span<const Column> line) {
+  // A key name and its colon may be wider than the column: the rest of the
+  // row moves right.
+  int width = width_of(line);
+  for (const Column& column : line) {
+    if (!column.key.empty()) width += std::max(length(column.key) + 1 - column.width, 0);
   }
-  if (line) lines.push_back(*line);
-  return lines;
-}
-
-void print_keys_row(std::string& text, const std::vector<std::optional<std::string>>& keys,
-                    LineSpan line, const std::vector<int>& widths, const std::vector<int>& gaps) {
   // One column less of prefix, so that a key name stands one column left of
   // its chord name.
-  text += ' ';
-  for (int i = line.first; i <= line.last; ++i) {
-    if (keys[i]) {
-      put_padded(text, *keys[i] + ":", widths[i]);
+  Row row(text, 1 + width);
+  row.put(' ');
+  for (const Column& column : line) {
+    if (!column.key.empty()) {
+      row.put(column.key);
+      row.put(':');
+      row.run(column.width - length(column.key) - 1, ' ');
     } else {
-      put_run(text, widths[i], ' ');
+      row.run(column.width, ' ');
     }
-    put_run(text, gaps[i], ' ');
+    row.run(column.gap, ' ');
   }
-  text += '\n';
 }
 
-std::optional<SlotArrow> print_arrows_row(std::string& text,
-                                          const std::vector<std::optional<SlotArrow>>& arrows,
-                                          std::optional<SlotArrow> carried, LineSpan line,
-                                          const std::vector<int>& widths,
-                                          const std::vector<int>& gaps) {
+std::optional<SlotArrow> print_arrows_row(std::string& text, std::span<const Column> line,
+                                          std::optional<SlotArrow> carried) {
+  Row row(text, 2 + width_of(line) - 1);
   std::optional<SlotArrow> open = carried;
-  put_arrow_prefix(text, open, line.first);
-  for (int i = line.first; i <= line.last; ++i) {
-    put_arrow_column(text, open, arrows[i], widths[i]);
-    put_arrow_gap(text, open, i, row_gap(gaps, i, line), line);
+  put_arrow_prefix(row, open, line.front().slot);
+  for (std::size_t k = 0; k < line.size(); ++k) {
+    const Column& column = line[k];
+    const bool last = k + 1 == line.size();
+    put_arrow_column(row, open, column.arrow, column.width);
+    put_arrow_gap(row, open, column.slot, row_gap(column, last), last);
   }
-  text += '\n';
   return open;
 }
 
-void print_labels_row(std::string& text, const std::vector<ChordText>& chords, LineSpan line,
-                      const std::vector<int>& widths, const std::vector<int>& gaps) {
-  text += "  ";
-  for (int i = line.first; i <= line.last; ++i) {
-    put_padded(text, chords[i].label, widths[i]);
-    put_run(text, gaps[i], ' ');
+void print_labels_row(std::string& text, std::span<const Column> line) {
+  Row row(text, 2 + width_of(line));
+  row.run(2, ' ');
+  for (const Column& column : line) {
+    row.put_padded(column.label, column.width);
+    row.run(column.gap, ' ');
   }
-  text += '\n';
 }
 
-void print_chords_row(std::string& text, const std::vector<ChordText>& chords, LineSpan line,
-                      const std::vector<int>& widths, const std::vector<int>& gaps,
-                      const std::vector<bool>& barlines) {
-  text += "| ";
-  for (int i = line.first; i <= line.last; ++i) {
-    put_padded(text, chords[i].name, widths[i]);
-    put_padded(text, ends_bar(barlines, i) ? " |" : "", gaps[i]);
+void print_chords_row(std::string& text, std::span<const Column> line) {
+  Row row(text, 2 + width_of(line));
+  row.put("| ");
+  for (const Column& column : line) {
+    row.put_padded(column.name, column.width);
+    row.put_padded(column.ends_bar ? " |" : "", column.gap);
   }
-  text += '\n';
 }
 
-std::optional<SlotBracket> print_brackets_row(
-    std::string& text, const std::vector<std::optional<SlotBracket>>& brackets,
-    std::optional<SlotBracket> carried, LineSpan line, const std::vector<int>& widths,
-    const std::vector<int>& gaps) {
+std::optional<SlotBracket> print_brackets_row(std::string& text, std::span<const Column> line,
+                                              std::optional<SlotBracket> carried) {
+  Row row(text, 2 + width_of(line) - 1);
   std::optional<SlotBracket> open = carried;
-  put_run(text, 2, open ? bracket_fill(open->kind) : ' ');
-  for (int i = line.first; i <= line.last; ++i) {
-    put_bracket_column(text, open, brackets[i], i, widths[i]);
-    put_run(text, row_gap(gaps, i, line), open ? bracket_fill(open->kind) : ' ');
+  row.run(2, open ? bracket_fill(open->kind) : ' ');
+  for (std::size_t k = 0; k < line.size(); ++k) {
+    const Column& column = line[k];
+    put_bracket_column(row, open, column.bracket, column.slot, column.width);
+    row.run(row_gap(column, k + 1 == line.size()), open ? bracket_fill(open->kind) : ' ');
   }
-  text += '\n';
   return open;
 }
 
 void print_layout(const Layout& layout, const BlockSink& write_block) {
-  const std::vector<int> widths = column_widths(layout.chords, layout.keys);
-  const std::vector<int> gaps = gap_widths(layout.barlines, layout.arrows, widths);
-  const std::vector<LineSpan> lines = lines_of(bars_of(widths, gaps, layout.barlines));
-  std::optional<SlotArrow> arrow;
-  std::optional<SlotBracket> bracket;
-  std::string block;  // one line's rows, its storage kept from line to line
-  for (const LineSpan& line : lines) {
-    block.clear();
-    print_keys_row(block, layout.keys, line, widths, gaps);
-    arrow = print_arrows_row(block, layout.arrows, arrow, line, widths, gaps);
-    print_labels_row(block, layout.chords, line, widths, gaps);
-    print_chords_row(block, layout.chords, line, widths, gaps, layout.barlines);
-    bracket = print_brackets_row(block, layout.brackets, bracket, line, widths, gaps);
-    block += '\n';
-    write_block(block);
+  LineWriter lines(write_block);
+  auto key = layout.keys.begin();
+  auto bracket = layout.brackets.begin();
+  const int n = static_cast<int>(layout.slots.size());
+  for (int i = 0; i < n; ++i) {
+    const Slot& slot = layout.slots[static_cast<std::size_t>(i)];
+    Column column{i,
+                  slot.chord != nullptr ? slot.chord->chord.to_string() : "/",
+                  slot.chord != nullptr ? std::string_view(slot.chord->label) : "",
+                  "",
+                  layout.arrows[i],
+                  std::nullopt,
+                  i + 1 == n || layout.barlines[i + 1],
+                  0,
+                  0};
+    if (key != layout.keys.end() && key->slot == i) column.key = (key++)->key.name();
+    if (bracket != layout.brackets.end() && bracket->two == i) column.bracket = *bracket++;
+    column.width = column_width(column.name, column.label, column.key);
+    column.gap = gap_width(column.ends_bar, column.arrow, i, column.width);
+    lines.add(std::move(column));
   }
+  lines.finish();
 }
 
 }  // namespace sorvo::render

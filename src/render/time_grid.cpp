@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
+#include <ranges>
 #include <span>
 #include <utility>
 
@@ -10,20 +12,6 @@
 
 namespace sorvo::render {
 namespace {
-
-// A chord's one slot, before any cutting.
-Slot slot_of(const AnnotatedChord& c) {
-  return Slot{c.start, c.duration, c.chord.to_string(), c.label, c.arrow};
-}
-
-// Emits the first `length` beats of the slot and leaves the slot as the
-// continuation piece that holds the rest.
-void emit_head(std::vector<Slot>& out, Slot& slot, Rational length) {
-  Slot rest{slot.start + length, slot.duration - length, "/", "", arrow::NoArrow{}};
-  slot.duration = length;
-  out.push_back(std::move(slot));
-  slot = std::move(rest);
-}
 
 // The V of a II-V is a chord, or the target reached through a passing chord.
 const AnnotatedElement& five_chord(const AnnotatedElement& five) {
@@ -60,14 +48,6 @@ Rational region_start(const AnnotatedRegion& region) {
   return first_chord(region.elements.front()).start;
 }
 
-std::vector<KeyCenter> key_centers(const std::vector<AnnotatedRegion>& regions) {
-  std::vector<KeyCenter> centers;
-  for (const AnnotatedRegion& region : regions) {
-    centers.push_back(KeyCenter{region.key.name(), region_start(region)});
-  }
-  return centers;
-}
-
 bool is_dom_twofive(const Chord& two, const Chord& five) {
   return two.root().sub_note(five.root()).equiv(Interval::perfect_fifth());
 }
@@ -86,91 +66,90 @@ std::vector<Bracket> brackets_of(const std::vector<AnnotatedRegion>& regions) {
   return brackets;
 }
 
-Rational equal_piece_length(const std::vector<Slot>& slots) {
+namespace {
+
+// Cuts the first `length` beats off the piece and returns them; the piece is
+// left as the continuation that holds the rest.
+Piece cut_head(Piece& piece, Rational length) {
+  Piece rest{piece.start + length, piece.duration - length, nullptr};
+  const Piece head{piece.start, length, piece.chord};
+  piece = rest;
+  return head;
+}
+
+Slot slot_of(const Piece& piece) { return Slot{piece.start, piece.chord}; }
+
+// The bar being filled; a deque, so that a bar of many chords of no
+// duration grows without copies.
+using Bar = std::deque<Piece>;
+
+Rational equal_piece_length(const Bar& bar) {
   Rational g = bar_beats;
-  for (const Slot& slot : slots) g = gcd(g, slot.duration);
+  for (const Piece& piece : bar) g = gcd(g, piece.duration);
   return g;
 }
 
-std::vector<Slot> cut_bar_into_equal_pieces(std::vector<Slot> bar) {
-  const Rational piece = equal_piece_length(bar);
-  std::vector<Slot> out;
-  for (Slot& slot : bar) {
-    while (slot.duration > piece) emit_head(out, slot, piece);
-    out.push_back(std::move(slot));
-  }
-  return out;
-}
-
-namespace {
-
-// Builds the grid one slot at a time, so that no copy of the whole chart's
-// slots is kept on the way: each slot is cut at the bar lines it crosses, and
-// each bar, once complete, into pieces of equal length. The slots of an
+// Builds the grid one piece at a time, so that no copy of the whole chart's
+// slots is kept on the way: each piece is cut at the bar lines it crosses,
+// and each bar, once complete, into pieces of equal length. The pieces of an
 // unfinished last bar get no column.
 class GridBuilder {
  public:
-  void add(Slot slot) {
-    while (used_ + slot.duration > bar_beats) {
-      emit_head(bar_, slot, bar_beats - used_);
+  void add(Piece piece) {
+    while (used_ + piece.duration > bar_beats) {
+      bar_.push_back(cut_head(piece, bar_beats - used_));
       used_ = bar_beats;
       close_full_bar();
     }
-    used_ += slot.duration;
-    bar_.push_back(std::move(slot));
+    used_ += piece.duration;
+    bar_.push_back(piece);
     close_full_bar();
   }
-  std::vector<Slot> take_grid() { return std::move(grid_); }
+  Grid take_grid() { return std::move(grid_); }
 
  private:
   void close_full_bar() {
     if (used_ != bar_beats) return;
-    for (Slot& piece : cut_bar_into_equal_pieces(std::move(bar_))) grid_.push_back(std::move(piece));
-    bar_.clear();  // valid but unspecified after the move: made empty again
+    const Rational length = equal_piece_length(bar_);
+    for (Piece& piece : bar_) {
+      while (piece.duration > length) grid_.push_back(slot_of(cut_head(piece, length)));
+      grid_.push_back(slot_of(piece));
+    }
+    bar_.clear();
     used_ = 0;
   }
 
-  std::vector<Slot> grid_;
-  std::vector<Slot> bar_;  // the slots of the bar being filled
-  Rational used_ = 0;      // and the beats they take
+  Grid grid_;
+  Bar bar_;
+  Rational used_ = 0;  // the beats the bar's pieces take
 };
 
 }  // namespace
 
-std::vector<Slot> grid_of(std::span<const Slot> slots) {
+Grid grid_of(std::span<const Piece> pieces) {
   GridBuilder grid;
-  for (const Slot& slot : slots) grid.add(slot);
+  for (const Piece& piece : pieces) grid.add(piece);
   return grid.take_grid();
 }
 
-std::vector<Slot> time_grid(const std::vector<AnnotatedRegion>& regions) {
+Grid time_grid(const std::vector<AnnotatedRegion>& regions) {
   GridBuilder grid;
   for (const AnnotatedRegion& region : regions) {
     for (const AnnotatedElement& element : region.elements) {
-      for_each_chord(element, [&](const AnnotatedChord& c) { grid.add(slot_of(c)); });
+      for_each_chord(element, [&](const AnnotatedChord& c) { grid.add(Piece{c.start, c.duration, &c}); });
     }
   }
   return grid.take_grid();
 }
 
-TimestampMap timestamp_map(const std::vector<Slot>& grid) {
-  TimestampMap map;
-  map.reserve(grid.size());
-  for (std::size_t i = 0; i < grid.size(); ++i) {
-    const int index = static_cast<int>(i);
-    if (!map.empty() && map.back().start == grid[i].start) {
-      map.back().index = index;
-    } else {
-      map.push_back({grid[i].start, index});
-    }
-  }
-  return map;
-}
-
-std::optional<int> slot_at(const TimestampMap& map, Rational t) {
-  const auto found = std::ranges::lower_bound(map, t, {}, &SlotStart::start);
-  if (found == map.end() || found->start != t) return std::nullopt;
-  return found->index;
+std::optional<int> slot_at(const Grid& grid, Rational t) {
+  // The first slot that starts after t, found among the indices.
+  const auto indices = std::views::iota(std::size_t{0}, grid.size());
+  const auto found =
+      std::ranges::upper_bound(indices, t, {}, [&](std::size_t i) { return grid[i].start; });
+  const auto after = static_cast<std::size_t>(found - indices.begin());
+  if (after == 0 || grid[after - 1].start != t) return std::nullopt;
+  return static_cast<int>(after - 1);
 }
 
 }  // namespace sorvo::render

@@ -1,10 +1,11 @@
-// Building blocks of the render tests: annotated elements, slots and
-// layouts written in a line, and the two charts of the worked examples.
+// Building blocks of the render tests: annotated elements, chords, pieces
+// and layouts written in a line, and the two charts of the worked examples.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/layout.h"
@@ -13,10 +14,13 @@
 
 namespace sorvo::render::fixtures {
 
+inline AnnotatedChord annotated(int t, int d, const char* symbol, std::string label = "",
+                                Arrow arrow = arrow::NoArrow{}) {
+  return AnnotatedChord{t, d, Chord::of_string(symbol), std::move(label), arrow};
+}
 inline AnnotatedElement chord(int t, int d, const char* symbol, std::string label = "",
                               Arrow arrow = arrow::NoArrow{}) {
-  return AnnotatedElement::Chord{
-      AnnotatedChord{t, d, Chord::of_string(symbol), std::move(label), arrow}};
+  return AnnotatedElement::Chord{annotated(t, d, symbol, std::move(label), arrow)};
 }
 inline AnnotatedElement twofive(AnnotatedElement two, AnnotatedElement five) {
   return AnnotatedElement::TwoFive{two, five};
@@ -31,28 +35,45 @@ inline AnnotatedElement turnaround(std::vector<AnnotatedElement> members) {
   return AnnotatedElement::Turnaround{members};
 }
 
-inline Slot slot(int t, int d, std::string name = "X") {
-  return Slot{t, d, std::move(name), "", arrow::NoArrow{}};
-}
-// Slots of the given durations one after another from beat 0, named A, B, ...
-inline std::vector<Slot> slots_lasting(const std::vector<int>& durations) {
-  std::vector<Slot> slots;
+// C chords of the given durations one after another from beat 0, labelled
+// A, B, ... so that the slots pointing at them can be told apart.
+inline std::vector<AnnotatedChord> chords_lasting(const std::vector<int>& durations) {
+  std::vector<AnnotatedChord> chords;
   int t = 0;
   for (int d : durations) {
-    slots.push_back(slot(t, d, std::string(1, static_cast<char>('A' + slots.size()))));
+    chords.push_back(annotated(t, d, "C", std::string(1, static_cast<char>('A' + chords.size()))));
     t += d;
   }
-  return slots;
+  return chords;
 }
-inline std::string names(const std::vector<Slot>& slots) {
+// Each chord whole, as the grid builder first takes it.
+inline std::vector<Piece> pieces_of(const std::vector<AnnotatedChord>& chords) {
+  std::vector<Piece> pieces;
+  for (const AnnotatedChord& c : chords) pieces.push_back(Piece{c.start, c.duration, &c});
+  return pieces;
+}
+
+// The slots' chord names, or their chords' labels; "/" for a continuation piece.
+inline std::string names(const Grid& slots) {
   std::string text;
-  for (const Slot& s : slots) text += (text.empty() ? "" : " ") + s.name;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const AnnotatedChord* c = slots[i].chord;
+    text += (i == 0 ? "" : " ") + (c != nullptr ? c->chord.to_string() : "/");
+  }
   return text;
 }
-inline std::vector<int> durations(const std::vector<Slot>& slots) {
-  std::vector<int> ds;
-  for (const Slot& s : slots) ds.push_back(static_cast<int>(s.duration.to_int()));
-  return ds;
+inline std::string labels(const Grid& slots) {
+  std::string text;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const AnnotatedChord* c = slots[i].chord;
+    text += (i == 0 ? "" : " ") + (c != nullptr ? c->label : "/");
+  }
+  return text;
+}
+inline std::vector<int> starts(const Grid& slots) {
+  std::vector<int> ts;
+  for (std::size_t i = 0; i < slots.size(); ++i) ts.push_back(static_cast<int>(slots[i].start.to_int()));
+  return ts;
 }
 
 // The printed text of the layout, its blocks collected in order.
@@ -62,19 +83,34 @@ inline std::string print(const Layout& l) {
   return text;
 }
 
-// A layout of whole-bar slots with the given names, each a bar of its own,
-// without keys, arrows or brackets.
-inline Layout bars_named(const std::vector<std::string>& bar_names) {
-  Layout l;
-  for (const std::string& name : bar_names) {
-    l.chords.push_back(ChordText{name, ""});
-    l.barlines.push_back(true);
+// A layout made by hand, with the chords its slots point at: moved, never
+// copied, so that the slots keep pointing at its own chords.
+struct HandLayout {
+  HandLayout() = default;
+  HandLayout(HandLayout&&) = default;
+  std::vector<AnnotatedChord> chords;
+  Layout layout;
+};
+
+// A layout of whole-bar slots, each a bar of its own, one per chord given as
+// symbol and label; without keys, arrows or brackets.
+inline HandLayout bars_of(const std::vector<std::pair<const char*, std::string>>& bars) {
+  HandLayout l;
+  for (const auto& [symbol, label] : bars) {
+    l.chords.push_back(annotated(static_cast<int>(4 * l.chords.size()), 4, symbol, label));
   }
-  const std::size_t n = bar_names.size();
-  l.arrows.resize(n);
-  l.keys.resize(n);
-  l.brackets.resize(n);
+  for (const AnnotatedChord& c : l.chords) {
+    l.layout.slots.push_back(Slot{c.start, &c});
+    l.layout.barlines.push_back(true);
+  }
+  l.layout.arrows.resize(bars.size());
   return l;
+}
+// Whole-bar C chords whose labels set the columns' widths.
+inline HandLayout bars_labelled(const std::vector<std::string>& labels) {
+  std::vector<std::pair<const char*, std::string>> bars;
+  for (const std::string& label : labels) bars.emplace_back("C", label);
+  return bars_of(bars);
 }
 
 inline Key key(const char* tonic) { return Key{Note::of_string(tonic), false}; }

@@ -13,8 +13,14 @@ namespace {
 
 using namespace fixtures;
 
+// A column of the given slot, width and gap that prints nothing but blanks.
+Column blank_column(int slot, int width, int gap) {
+  return Column{slot, "", "", "", std::nullopt, std::nullopt, false, width, gap};
+}
+
 TEST(Printing, FirstExample) {
-  EXPECT_EQ(print(lay_out(first_example())),
+  const std::vector<AnnotatedRegion> regions = first_example();
+  EXPECT_EQ(print(lay_out(regions)),
             " C:                                 \n"
             "         -->            -->         \n"
             "  IIm7 V7   IMaj   V7/II   IIm7 V7   \n"
@@ -24,7 +30,8 @@ TEST(Printing, FirstExample) {
 }
 
 TEST(Printing, SecondExample) {
-  EXPECT_EQ(print(lay_out(second_example())),
+  const std::vector<AnnotatedRegion> regions = second_example();
+  EXPECT_EQ(print(lay_out(regions)),
             " C:                         \n"
             "           --:......>       \n"
             "  IIm7   V7  subV7   IMaj    \n"
@@ -34,14 +41,15 @@ TEST(Printing, SecondExample) {
 }
 
 TEST(Printing, ColumnAndGapWidths) {
-  const std::vector<ChordText> chords = {{"Dm7", "IIm7"}, {"/", ""}, {"G7", ""}, {"Eb", "bIIIMaj"}};
-  EXPECT_EQ(column_widths(chords, {std::nullopt, std::nullopt, "Ebm", std::nullopt}),
-            (std::vector<int>{4, 1, 3, 7}));
+  EXPECT_EQ(column_width("Dm7", "IIm7", ""), 4);
+  EXPECT_EQ(column_width("/", "", ""), 1);
+  EXPECT_EQ(column_width("G7", "", "Ebm"), 3);
+  EXPECT_EQ(column_width("Eb", "bIIIMaj", ""), 7);
 
   struct Case {
     std::optional<SlotArrow> arrow;  // from slot 0
     int dots;                        // of slot 0
-    bool next_starts_bar;
+    bool ends_bar;
     int gap;
   };
   using A = SlotArrow;
@@ -58,61 +66,56 @@ TEST(Printing, ColumnAndGapWidths) {
       {A{ArrowStyle::FromPassing, 1}, 5, false, 1},
       {A{ArrowStyle::FromPassing, 1}, 1, true, 3},
   };
-  for (const Case& c : cases) {
-    const std::vector<int> spaces = gap_widths(
-        {true, c.next_starts_bar, false}, {c.arrow, std::nullopt, std::nullopt}, {c.dots, 2, 2});
-    EXPECT_EQ(spaces, (std::vector<int>{c.gap, 1, 3}));
-  }
+  for (const Case& c : cases) EXPECT_EQ(gap_width(c.ends_bar, c.arrow, 0, c.dots), c.gap);
 }
 
-TEST(Printing, BarsAndGreedyLines) {
-  EXPECT_EQ(bars_of({4, 2, 4, 5}, {1, 3, 3, 3}, {true, false, true, true}),
-            (std::vector<BarSpan>{{0, 1, 10}, {2, 2, 7}, {3, 3, 8}}));
-
+TEST(Printing, GreedyLines) {
   struct Case {
-    std::vector<int> widths;  // one bar of one slot each
-    std::vector<LineSpan> lines;
+    std::vector<int> widths;        // of one bar after another
+    std::vector<bool> starts_line;  // for each bar
   };
   const Case cases[] = {
-      {{39, 39}, {{0, 1}}},          // exactly 78 stays on the line
-      {{39, 40}, {{0, 0}, {1, 1}}},  // 79 starts a new line
-      {{100}, {{0, 0}}},             // an over-wide bar stands alone
-      {{10, 100, 10}, {{0, 0}, {1, 1}, {2, 2}}},
-      {{30, 30, 18, 1}, {{0, 2}, {3, 3}}},
-      {{}, {}},
+      {{39, 39}, {true, false}},  // exactly 78 stays on the line
+      {{39, 40}, {true, true}},   // 79 starts a new line
+      {{100}, {true}},            // an over-wide bar stands alone
+      {{10, 100, 10}, {true, true, true}},
+      {{30, 30, 18, 1}, {true, false, false, true}},
   };
   for (const Case& c : cases) {
-    std::vector<BarSpan> bars;
-    for (int i = 0; i < static_cast<int>(c.widths.size()); ++i) bars.push_back({i, i, c.widths[i]});
-    EXPECT_EQ(lines_of(bars), c.lines);
+    LinePacking packing;
+    std::vector<bool> starts;
+    for (int width : c.widths) starts.push_back(packing.starts_new_line(width));
+    EXPECT_EQ(starts, c.starts_line);
   }
 }
 
 TEST(Printing, LineOfExactly78Columns) {
+  // Two one-slot bars of 36 + 3 columns each.
   const std::string a(36, 'a');
   const std::string b(36, 'b');
-  EXPECT_EQ(print(bars_named({a, b})), " " + std::string(78, ' ') + "\n" +   //
-                                           std::string(79, ' ') + "\n" +     //
-                                           std::string(80, ' ') + "\n" +     //
-                                           "| " + a + " | " + b + " | \n" +  //
-                                           std::string(79, ' ') + "\n" +     //
-                                           "\n");
+  const std::string c = "C" + std::string(35, ' ');
+  EXPECT_EQ(print(bars_labelled({a, b}).layout), " " + std::string(78, ' ') + "\n" +      //
+                                                     std::string(79, ' ') + "\n" +        //
+                                                     "  " + a + "   " + b + "   \n" +     //
+                                                     "| " + c + " | " + c + " | \n" +     //
+                                                     std::string(79, ' ') + "\n" +        //
+                                                     "\n");
 }
 
 TEST(Printing, LineOf79ColumnsBreaks) {
   const std::string a(36, 'a');
   const std::string b(37, 'b');
-  EXPECT_EQ(print(bars_named({a, b})),
-            " " + std::string(39, ' ') + "\n" + std::string(40, ' ') + "\n" + std::string(41, ' ') +
-                "\n" + "| " + a + " | \n" + std::string(40, ' ') + "\n\n" + " " +
-                std::string(40, ' ') + "\n" + std::string(41, ' ') + "\n" + std::string(42, ' ') +
-                "\n" + "| " + b + " | \n" + std::string(41, ' ') + "\n\n");
+  EXPECT_EQ(print(bars_labelled({a, b}).layout),
+            " " + std::string(39, ' ') + "\n" + std::string(40, ' ') + "\n" + "  " + a + "   \n" +
+                "| C" + std::string(35, ' ') + " | \n" + std::string(40, ' ') + "\n\n" + " " +
+                std::string(40, ' ') + "\n" + std::string(41, ' ') + "\n" + "  " + b + "   \n" +
+                "| C" + std::string(36, ' ') + " | \n" + std::string(41, ' ') + "\n\n");
 }
 
 TEST(Printing, EachLineIsHandedOverAsOneBlock) {
   // Three lines: the over-wide bar stands alone between the two others.
   std::vector<std::string> blocks;
-  print_layout(bars_named({"C", std::string(90, 'w'), "F"}),
+  print_layout(bars_of({{"C", ""}, {"C", std::string(90, 'w')}, {"F", ""}}).layout,
                [&](const std::string& block) { blocks.push_back(block); });
   ASSERT_EQ(blocks.size(), 3u);
   EXPECT_EQ(blocks[0], "     \n     \n      \n| C | \n     \n\n");
@@ -124,12 +127,12 @@ TEST(Printing, EachLineIsHandedOverAsOneBlock) {
 
 TEST(Printing, OverWideBarStandsOnALineOfItsOwn) {
   const std::string wide(90, 'w');
-  const std::string text = print(bars_named({"C", wide, "F"}));
+  const std::string text = print(bars_of({{"C", ""}, {"C", wide}, {"F", ""}}).layout);
   EXPECT_EQ(text,
             "     \n     \n      \n| C | \n     \n\n"
             " " +
-                std::string(93, ' ') + "\n" + std::string(94, ' ') + "\n" + std::string(95, ' ') +
-                "\n| " + wide + " | \n" + std::string(94, ' ') + "\n\n" +
+                std::string(93, ' ') + "\n" + std::string(94, ' ') + "\n" + "  " + wide + "   \n" +
+                "| C" + std::string(89, ' ') + " | \n" + std::string(94, ' ') + "\n\n" +
                 "     \n     \n      \n| F | \n     \n\n");
 }
 
@@ -139,22 +142,22 @@ TEST(Printing, ArrowAndBracketCarriedAcrossALineBreak) {
   const std::string b(20, 'b');
   const std::string c(20, 'c');
   const std::string d(20, 'd');
-  Layout l = bars_named({a, b, c, d});
-  l.arrows[2] = SlotArrow{ArrowStyle::Solid, 3};
-  l.brackets[1] = SlotBracket{BracketKind::Dom, 3};
-  const std::string blank20(20, ' ');
-  EXPECT_EQ(print(l),
+  HandLayout l = bars_labelled({a, b, c, d});
+  l.layout.arrows[2] = SlotArrow{ArrowStyle::Solid, 3};
+  l.layout.brackets = {SlotBracket{BracketKind::Dom, 1, 3}};
+  const std::string chord = "C" + std::string(19, ' ');
+  EXPECT_EQ(print(l.layout),
             // first line
-            " " + std::string(69, ' ') + "\n" +                //
-                std::string(2 + 23 + 23 + 20, ' ') + "--\n" +  //
-                std::string(71, ' ') + "\n" +                  //
-                "| " + a + " | " + b + " | " + c + " | \n" +   //
+            " " + std::string(69, ' ') + "\n" +                            //
+                std::string(2 + 23 + 23 + 20, ' ') + "--\n" +              //
+                "  " + a + "   " + b + "   " + c + "   \n" +               //
+                "| " + chord + " | " + chord + " | " + chord + " | \n" +   //
                 std::string(2 + 23, ' ') + "\\" + std::string(19 + 3 + 20 + 2, '_') + "\n" + "\n" +
                 // second line
                 " " + std::string(23, ' ') + "\n" +   //
                 "->" + std::string(22, ' ') + "\n" +  //
-                std::string(25, ' ') + "\n" +         //
-                "| " + d + " | \n" +                  //
+                "  " + d + "   \n" +                  //
+                "| " + chord + " | \n" +              //
                 "__/" + std::string(21, ' ') + "\n" + "\n");
 }
 
@@ -171,32 +174,29 @@ TEST(Printing, CarriedArrowsStartTheNextLine) {
       {ArrowStyle::Solid, 2, "----", true},       {ArrowStyle::Dotted, 2, "....", true},
       {ArrowStyle::FromPassing, 2, "....", true},
   };
+  const std::vector<Column> line = {blank_column(1, 2, 3)};
   for (const Case& c : cases) {
     std::string text;
-    const std::optional<SlotArrow> carried = SlotArrow{c.style, c.target};
     const std::optional<SlotArrow> left =
-        print_arrows_row(text, {std::nullopt, std::nullopt, std::nullopt}, carried, LineSpan{1, 1},
-                         {2, 2, 2}, {3, 3, 3});
+        print_arrows_row(text, line, SlotArrow{c.style, c.target});
     EXPECT_EQ(text.substr(0, c.prefix.size()), c.prefix);
     EXPECT_EQ(left.has_value(), c.still_open);
   }
   // A Sub bracket carried over is drawn with dots and closed at its V.
   std::string text;
-  const std::optional<SlotBracket> left =
-      print_brackets_row(text, {std::nullopt, std::nullopt, std::nullopt},
-                         SlotBracket{BracketKind::Sub, 2}, LineSpan{1, 2}, {2, 2, 2}, {1, 1, 3});
+  const std::optional<SlotBracket> left = print_brackets_row(
+      text, std::vector<Column>{blank_column(1, 2, 1), blank_column(2, 2, 3)},
+      SlotBracket{BracketKind::Sub, 0, 2});
   EXPECT_EQ(text, "...../   \n");
   EXPECT_FALSE(left.has_value());
 }
 
 TEST(Printing, KeyNameAsWideAsItsColumnShiftsTheKeysRow) {
-  Layout l = bars_named({"Ebm", "Ab7"});
-  l.chords[0].label = "Im";
-  l.keys[0] = "Ebm";
-  l.keys[1] = "Db";
-  EXPECT_EQ(print(l), " Ebm:   Db:   \n" + std::string(13, ' ') + "\n" +  //
-                          "  Im" + std::string(10, ' ') + "\n" +          //
-                          "| Ebm | Ab7 | \n" + std::string(13, ' ') + "\n\n");
+  HandLayout l = bars_of({{"Ebm", "Im"}, {"Ab7", ""}});
+  l.layout.keys = {{0, Key{Note::of_string("Eb"), true}}, {1, key("Db")}};
+  EXPECT_EQ(print(l.layout), " Ebm:   Db:   \n" + std::string(13, ' ') + "\n" +  //
+                                 "  Im" + std::string(10, ' ') + "\n" +          //
+                                 "| Ebm | Ab7 | \n" + std::string(13, ' ') + "\n\n");
 }
 
 TEST(Printing, EmptyRowsPrintNothing) { EXPECT_EQ(print(Layout{}), ""); }

@@ -16,75 +16,75 @@ namespace {
 using namespace fixtures;
 using sorvo::testing::failure_message;
 
-TEST(Grid, ChordsAreCutAtBarLinesAndOnlyTheFirstPieceKeepsItsReading) {
-  Slot six = slot(0, 6, "C");
-  six.label = "IMaj";
-  six.arrow = arrow::Resolve{6};
-  const std::vector<Slot> cut = grid_of(std::vector<Slot>{six, slot(6, 2, "F")});
+TEST(Grid, ChordsAreCutAtBarLinesAndOnlyTheFirstPieceKeepsItsChord) {
+  const std::vector<AnnotatedChord> chords = {annotated(0, 6, "C", "IMaj", arrow::Resolve{6}),
+                                              annotated(6, 2, "F")};
+  const Grid cut = grid_of(pieces_of(chords));
   ASSERT_EQ(cut.size(), 3u);
-  EXPECT_EQ(cut[0], (Slot{0, 4, "C", "IMaj", arrow::Resolve{6}}));
-  EXPECT_EQ(cut[1], (Slot{4, 2, "/", "", arrow::NoArrow{}}));
-  EXPECT_EQ(cut[2], slot(6, 2, "F"));
+  EXPECT_EQ(cut[0].start, 0);
+  EXPECT_EQ(cut[0].chord->label, "IMaj");
+  EXPECT_EQ(cut[1], (Slot{4, nullptr}));
+  EXPECT_EQ(cut[2].start, 6);
+  EXPECT_EQ(names(cut), "C / F");
 
   // From beat 2 a 4-beat chord splits 2 + 2, and a 10-beat one from beat 0 4 + 4 + 2.
-  EXPECT_EQ(durations(grid_of(slots_lasting({2, 4, 2}))), (std::vector<int>{2, 2, 2, 2}));
-  EXPECT_EQ(names(grid_of(slots_lasting({10, 2}))), "A / / B");
-  EXPECT_EQ(durations(grid_of(slots_lasting({10, 2}))), (std::vector<int>{4, 4, 2, 2}));
+  EXPECT_EQ(starts(grid_of(pieces_of(chords_lasting({2, 4, 2})))), (std::vector<int>{0, 2, 4, 6}));
+  const std::vector<AnnotatedChord> long_one = chords_lasting({10, 2});
+  EXPECT_EQ(labels(grid_of(pieces_of(long_one))), "A / / B");
+  EXPECT_EQ(starts(grid_of(pieces_of(long_one))), (std::vector<int>{0, 4, 8, 10}));
 }
 
 TEST(Grid, EachBarIsCutIntoPiecesOfItsGreatestCommonDuration) {
   struct Case {
     std::vector<int> bar;
-    int gcd;
-    std::string names;
+    std::string labels;
+    std::vector<int> starts;  // one piece every greatest common duration
   };
   const Case cases[] = {
-      {{2, 2}, 2, "A B"},           {{4}, 4, "A"},
-      {{1, 1, 1, 1}, 1, "A B C D"}, {{3, 1}, 1, "A / / B"},
-      {{2, 1, 1}, 1, "A / B C"},    {{0, 4}, 4, "A B"},
-      {{1, 2, 1}, 1, "A B / C"},
+      {{2, 2}, "A B", {0, 2}},
+      {{4}, "A", {0}},
+      {{1, 1, 1, 1}, "A B C D", {0, 1, 2, 3}},
+      {{3, 1}, "A / / B", {0, 1, 2, 3}},
+      {{2, 1, 1}, "A / B C", {0, 1, 2, 3}},
+      {{0, 4}, "A B", {0, 0}},
+      {{1, 2, 1}, "A B / C", {0, 1, 2, 3}},
   };
   for (const Case& c : cases) {
-    const std::vector<Slot> bar = slots_lasting(c.bar);
-    EXPECT_EQ(equal_piece_length(bar), c.gcd);
-    const std::vector<Slot> equal = cut_bar_into_equal_pieces(bar);
-    EXPECT_EQ(names(equal), c.names);
-    EXPECT_EQ(names(grid_of(bar)), c.names);
-    // The pieces follow each other without gap.
-    Rational t = 0;
-    for (const Slot& s : equal) {
-      EXPECT_EQ(s.start, t);
-      t += s.duration;
-    }
+    const std::vector<AnnotatedChord> chords = chords_lasting(c.bar);
+    const Grid grid = grid_of(pieces_of(chords));
+    EXPECT_EQ(labels(grid), c.labels);
+    EXPECT_EQ(starts(grid), c.starts);
   }
 }
 
 TEST(Grid, ThreeFourBarsAreRegroupedIntoFourBeatBars) {
   // Eight 3-beat bars are 24 beats: six grid bars.
-  const std::vector<Slot> grid =
-      grid_of((slots_lasting({3, 3, 3, 3, 3, 3, 3, 3})));
-  EXPECT_EQ(names(grid), "A / / B / C / D / / E / / F / G / H / /");
+  const std::vector<AnnotatedChord> chords = chords_lasting({3, 3, 3, 3, 3, 3, 3, 3});
+  const Grid grid = grid_of(pieces_of(chords));
+  EXPECT_EQ(labels(grid), "A / / B / C / D / / E / / F / G / H / /");
   int bars = 0;
   for (bool starts : bar_starts(grid)) bars += starts ? 1 : 0;
   EXPECT_EQ(bars, 6);
 }
 
 TEST(Grid, AnUnfinishedLastBarGetsNoSlot) {
-  EXPECT_EQ(names(grid_of((slots_lasting({4, 4, 4, 3})))),
-            "A B C");
-  EXPECT_EQ(names(grid_of((slots_lasting({4, 2, 1})))), "A");
-  EXPECT_TRUE(grid_of((slots_lasting({3}))).empty());
-  EXPECT_TRUE(grid_of(std::vector<Slot>{}).empty());
+  EXPECT_EQ(labels(grid_of(pieces_of(chords_lasting({4, 4, 4, 3})))), "A B C");
+  EXPECT_EQ(labels(grid_of(pieces_of(chords_lasting({4, 2, 1})))), "A");
+  EXPECT_TRUE(grid_of(pieces_of(chords_lasting({3}))).empty());
+  EXPECT_TRUE(grid_of({}).empty());
+  // However many chords of no duration wait in it.
+  EXPECT_EQ(labels(grid_of(pieces_of(chords_lasting({4, 0, 0, 0, 0})))), "A");
 }
 
-TEST(Grid, TimestampMapPointsAtTheLaterOfTwoSlotsStartingTogether) {
-  const std::vector<Slot> grid = grid_of(slots_lasting({0, 2, 2}));
-  ASSERT_EQ(durations(grid), (std::vector<int>{0, 2, 2}));
-  const TimestampMap map = timestamp_map(grid);
-  EXPECT_EQ(slot_at(map, 0), 1);
-  EXPECT_EQ(slot_at(map, 2), 2);
-  EXPECT_EQ(slot_at(map, 1), std::nullopt);
-  EXPECT_EQ(slot_at(map, 4), std::nullopt);
+TEST(Grid, SlotAtPointsAtTheLaterOfTwoSlotsStartingTogether) {
+  const std::vector<AnnotatedChord> chords = chords_lasting({0, 2, 2});
+  const Grid grid = grid_of(pieces_of(chords));
+  ASSERT_EQ(starts(grid), (std::vector<int>{0, 0, 2}));
+  EXPECT_EQ(slot_at(grid, 0), 1);
+  EXPECT_EQ(slot_at(grid, 2), 2);
+  EXPECT_EQ(slot_at(grid, 1), std::nullopt);
+  EXPECT_EQ(slot_at(grid, 4), std::nullopt);
+  EXPECT_EQ(slot_at(grid, -1), std::nullopt);
 }
 
 TEST(Grid, ElementsFlattenIntoSlotsInTimeOrder) {
@@ -98,12 +98,14 @@ TEST(Grid, ElementsFlattenIntoSlotsInTimeOrder) {
                        through_passing(chord(10, 1, "Db7", "", arrow::SubResolve{11}),
                                        chord(11, 1, "C7/E", "", arrow::Resolve{12})))}),
         chord(12, 4, "F", "IMaj")}}};
-  const std::vector<Slot> slots = time_grid(regions);
+  const Grid slots = time_grid(regions);
   EXPECT_EQ(names(slots), "C Ebm7 Dm7 G7 D7 Gm7 / Db7 C7/E F");
-  EXPECT_EQ(slots[3], (Slot{3, 1, "G7", "V7", arrow::Resolve{4}}));
-  EXPECT_EQ(slots[8], (Slot{11, 1, "C7/E", "", arrow::Resolve{12}}));
+  EXPECT_EQ(starts(slots), (std::vector<int>{0, 1, 2, 3, 4, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(slots[3].chord->label, "V7");
+  EXPECT_EQ(slots[3].chord->arrow, (Arrow{arrow::Resolve{4}}));
+  EXPECT_EQ(slots[8].chord->arrow, (Arrow{arrow::Resolve{12}}));
 
-  EXPECT_EQ(key_centers(regions), (std::vector<KeyCenter>{{"C", 0}, {"F", 4}}));
+  EXPECT_EQ(region_start(regions[0]), 0);
   EXPECT_EQ(region_start(regions[1]), 4);
   EXPECT_EQ(region_start({key("F"), {twofive(chord(8, 2, "Gm7"), chord(10, 2, "C7"))}}), 8);
   EXPECT_EQ(region_start({key("F"), {through_passing(chord(10, 1, "Db7"), chord(11, 1, "C7"))}}),

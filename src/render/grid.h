@@ -1,0 +1,49 @@
+// The slots of a chart's time grid, in time order.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
+#include "annotation/annotate.h"
+#include "theory/rational.h"
+
+namespace sorvo::render {
+
+// One printed column: where it starts, and the chord whose first piece it
+// is. Only a chord's first piece carries its name, label and arrow; a
+// continuation piece ("/", no label, no arrow) stands for the part of a
+// chord after a bar line or after an equal-piece cut, and has no chord.
+struct Slot {
+  Rational start;
+  const AnnotatedChord* chord;
+  friend bool operator==(const Slot&, const Slot&) = default;
+};
+
+// The slots, kept in blocks of a fixed number each, each block allocated
+// whole: a long chart's grid grows without copying the slots it holds (a
+// vector copies them, and holds its old and new storage at once), and a slot
+// is still reached by its index in a few steps.
+class Grid {
+ public:
+  Grid() = default;
+  Grid(std::initializer_list<Slot> slots) {
+    for (const Slot& slot : slots) push_back(slot);
+  }
+
+  void push_back(const Slot& slot) {
+    if (size_ % block_size == 0) blocks_.emplace_back().reserve(block_size);
+    blocks_.back().push_back(slot);
+    ++size_;
+  }
+  const Slot& operator[](std::size_t i) const { return blocks_[i / block_size][i % block_size]; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  static constexpr std::size_t block_size = 1024;
+  std::vector<std::vector<Slot>> blocks_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace sorvo::render
