@@ -283,8 +283,8 @@ std::optional<Reading> dominant_reading(const Note& key_root, const SimplifiedCh
             return dominant_reading(key_root, chord, &first_member(g.members));
           },
           [&](const AnalysisElement::TwoFive& g) {
-            if (auto reading = dominant_reading(key_root, chord, &*g.two)) return reading;
-            return dominant_reading(key_root, chord, &*g.five);
+            if (auto reading = dominant_reading(key_root, chord, &g.two)) return reading;
+            return dominant_reading(key_root, chord, &g.five);
           },
           [&](const AnalysisElement::PassingChord& g) -> std::optional<Reading> {
             const char* const message = "Main of Passthru can only be Chord variant";

@@ -4,8 +4,19 @@
 #include "structure/grouping.h"
 
 namespace sorvo::driver {
+namespace {
+
+// The regions hold the only handles on the grouped elements, so that
+// labelling them can let each one go.
+std::vector<KeyRegion> key_regions_of(const Chart& chart) {
+  const std::vector<AnalysisElement> elements = structure::group_progressions(chart.bars.chords());
+  return keys::find_key_regions(elements);
+}
+
+}  // namespace
+
 std::vector<AnnotatedRegion> analyse(const Chart& chart) {
-  return annotation::annotate(keys::find_key_regions(structure::group_progressions(chart.bars.chords())));
+  return annotation::annotate(key_regions_of(chart));
 }
 
 }  // namespace sorvo::driver

@@ -5,8 +5,8 @@
 
 namespace sorvo::keys {
 
-std::vector<KeyRegion> find_key_regions(std::vector<AnalysisElement> elements) {
-  return merge_regions(divide_into_key_regions(std::move(elements)));
+std::vector<KeyRegion> find_key_regions(std::span<const AnalysisElement> elements) {
+  return merge_regions(divide_into_key_regions(elements));
 }
 
 }  // namespace sorvo::keys

@@ -20,30 +20,6 @@ template <typename Leaf>
 class Element;
 
 namespace element {
-
-// An element nested in a two-part group. A group cannot hold its own kind by
-// value, so the part is held through a shared pointer; it reads as the
-// element it holds.
-template <typename Leaf>
-class Nested {
- public:
-  Nested(Element<Leaf> element)  // NOLINT: implicit on purpose
-      : element_(std::make_shared<const Element<Leaf>>(std::move(element))) {}
-
-  operator const Element<Leaf>&() const { return *element_; }  // NOLINT
-  const Element<Leaf>& operator*() const { return *element_; }
-  const Element<Leaf>* operator->() const { return element_.get(); }
-  // The element's own questions, asked of the part directly.
-  const auto& node() const { return element_->node(); }
-  template <typename C>
-  const C* get_if() const {
-    return element_->template get_if<C>();
-  }
-
- private:
-  std::shared_ptr<const Element<Leaf>> element_;
-};
-
 template <typename Leaf>
 struct Chord {
   Leaf chord;
@@ -54,8 +30,8 @@ struct Turnaround {
 };
 template <typename Leaf>
 struct TwoFive {
-  Nested<Leaf> two;   // a Chord
-  Nested<Leaf> five;  // a Chord or a PassingChord
+  Element<Leaf> two;   // a Chord
+  Element<Leaf> five;  // a Chord or a PassingChord
 };
 template <typename Leaf>
 struct DominantChain {
@@ -63,13 +39,12 @@ struct DominantChain {
 };
 template <typename Leaf>
 struct PassingChord {
-  Nested<Leaf> passing;  // a dominant seventh a semitone above the target
-  Nested<Leaf> target;
+  Element<Leaf> passing;  // a dominant seventh a semitone above the target
+  Element<Leaf> target;
 };
 }  // namespace element
 
-// Elements are immutable values. A plain chord is held in place, so a long
-// run of chords is one array with no allocation per chord.
+// Elements are immutable handles; copies share their members.
 template <typename Leaf>
 class Element {
  public:
@@ -84,16 +59,16 @@ class Element {
   template <typename C>
     requires(std::same_as<C, Chord> || std::same_as<C, Turnaround> || std::same_as<C, TwoFive> ||
              std::same_as<C, DominantChain> || std::same_as<C, PassingChord>)
-  Element(C c) : case_(std::move(c)) {}  // NOLINT
+  Element(C c) : node_(std::make_shared<const Case>(std::move(c))) {}  // NOLINT
 
-  const Case& node() const { return case_; }
+  const Case& node() const { return *node_; }
   template <typename C>
   const C* get_if() const {
-    return std::get_if<C>(&case_);
+    return std::get_if<C>(node_.get());
   }
 
  private:
-  Case case_;
+  std::shared_ptr<const Case> node_;
 };
 
 // The chord that starts the element (a passing-chord pair starts with its
@@ -111,9 +86,9 @@ const Leaf& first_chord(const Element<Leaf>& element) {
   return std::visit(overloaded{
                         [](const typename E::Chord& c) -> const Leaf& { return c.chord; },
                         [&](const typename E::Turnaround& g) -> const Leaf& { return first_of(g.members); },
-                        [](const typename E::TwoFive& g) -> const Leaf& { return first_chord(*g.two); },
+                        [](const typename E::TwoFive& g) -> const Leaf& { return first_chord(g.two); },
                         [&](const typename E::DominantChain& g) -> const Leaf& { return first_of(g.members); },
-                        [](const typename E::PassingChord& g) -> const Leaf& { return first_chord(*g.passing); },
+                        [](const typename E::PassingChord& g) -> const Leaf& { return first_chord(g.passing); },
                     },
                     element.node());
 }
@@ -129,9 +104,9 @@ const Leaf& last_chord(const Element<Leaf>& element) {
   return std::visit(overloaded{
                         [](const typename E::Chord& c) -> const Leaf& { return c.chord; },
                         [&](const typename E::Turnaround& g) -> const Leaf& { return last_of(g.members); },
-                        [](const typename E::TwoFive& g) -> const Leaf& { return last_chord(*g.five); },
+                        [](const typename E::TwoFive& g) -> const Leaf& { return last_chord(g.five); },
                         [&](const typename E::DominantChain& g) -> const Leaf& { return last_of(g.members); },
-                        [](const typename E::PassingChord& g) -> const Leaf& { return last_chord(*g.target); },
+                        [](const typename E::PassingChord& g) -> const Leaf& { return last_chord(g.target); },
                     },
                     element.node());
 }
@@ -147,13 +122,13 @@ void for_each_chord(const Element<Leaf>& element, Visit&& visit) {
                  [&](const typename E::Chord& c) { visit(c.chord); },
                  [&](const typename E::Turnaround& g) { each(g.members); },
                  [&](const typename E::TwoFive& g) {
-                   for_each_chord(*g.two, visit);
-                   for_each_chord(*g.five, visit);
+                   for_each_chord(g.two, visit);
+                   for_each_chord(g.five, visit);
                  },
                  [&](const typename E::DominantChain& g) { each(g.members); },
                  [&](const typename E::PassingChord& g) {
-                   for_each_chord(*g.passing, visit);
-                   for_each_chord(*g.target, visit);
+                   for_each_chord(g.passing, visit);
+                   for_each_chord(g.target, visit);
                  },
              },
              element.node());

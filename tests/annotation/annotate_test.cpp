@@ -49,11 +49,11 @@ std::string shape(const Element<L>& element) {
           [](const typename E::Chord&) { return std::string("Chord"); },
           [](const typename E::Turnaround& g) { return "Turnaround(" + shapes(g.members, " ") + ")"; },
           [](const typename E::TwoFive& g) {
-            return "Twofive(" + shape(*g.two) + " " + shape(*g.five) + ")";
+            return "Twofive(" + shape(g.two) + " " + shape(g.five) + ")";
           },
           [](const typename E::DominantChain& g) { return "Extdom(" + shapes(g.members, " ") + ")"; },
           [](const typename E::PassingChord& g) {
-            return "Passthru(" + shape(*g.passing) + " " + shape(*g.target) + ")";
+            return "Passthru(" + shape(g.passing) + " " + shape(g.target) + ")";
           },
       },
       element.node());

@@ -58,13 +58,6 @@ std::pair<double, double> totals(const std::vector<AnalysisElement>& elements) {
   return {reference::best_divisions(pairs).back().total, partition_of(candidates).back().total};
 }
 
-// The same pattern over the same stretch of the chart.
-void expect_same_element(const AnalysisElement& got, const AnalysisElement& want, const std::string& where) {
-  EXPECT_EQ(got.node().index(), want.node().index()) << where;
-  EXPECT_EQ(first_chord(got).start, first_chord(want).start) << where;
-  EXPECT_EQ(last_chord(got).start, last_chord(want).start) << where;
-}
-
 // Same regions in the same keys, holding the same elements.
 void expect_same_division(const std::vector<AnalysisElement>& elements) {
   const std::vector<KeyRegion> expected = reference_division(elements);
@@ -74,7 +67,7 @@ void expect_same_division(const std::vector<AnalysisElement>& elements) {
     EXPECT_EQ(actual[r].key.name(), expected[r].key.name()) << "region " << r;
     ASSERT_EQ(actual[r].elements.size(), expected[r].elements.size()) << "region " << r;
     for (std::size_t e = 0; e < actual[r].elements.size(); ++e) {
-      expect_same_element(actual[r].elements[e], expected[r].elements[e], "region " + std::to_string(r));
+      EXPECT_EQ(&actual[r].elements[e].node(), &expected[r].elements[e].node()) << "region " << r;
     }
   }
   if (!elements.empty()) {
@@ -211,7 +204,7 @@ TEST(KeyRegions, RegionsCoverTheGroupedChartInOrder) {
     }
     ASSERT_EQ(joined.size(), elements.size());
     for (std::size_t x = 0; x < elements.size(); ++x) {
-      expect_same_element(joined[x], elements[x], "element " + std::to_string(x));
+      EXPECT_EQ(&joined[x].node(), &elements[x].node()) << x;  // the same elements, shared
     }
     ASSERT_FALSE(regions.empty());
     EXPECT_EQ(regions.front().key.name(), chart.first_key);
