@@ -4,19 +4,13 @@
 #include "structure/grouping.h"
 
 namespace sorvo::driver {
-namespace {
 
-// The regions hold the only handles on the grouped elements, so that
-// labelling them can let each one go.
-std::vector<KeyRegion> key_regions_of(const Chart& chart) {
-  const std::vector<AnalysisElement> elements = structure::group_progressions(chart.bars.chords());
-  return keys::find_key_regions(elements);
-}
-
-}  // namespace
-
+// Each stage takes over what the one before made, so that it is let go as
+// soon as it has been read.
 std::vector<AnnotatedRegion> analyse(const Chart& chart) {
-  return annotation::annotate(key_regions_of(chart));
+  std::vector<AnalysisElement> elements = structure::group_progressions(chart.bars.chords());
+  std::vector<KeyRegion> regions = keys::find_key_regions(std::move(elements));
+  return annotation::annotate(std::move(regions));
 }
 
 }  // namespace sorvo::driver

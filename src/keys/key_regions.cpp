@@ -5,8 +5,9 @@
 
 namespace sorvo::keys {
 
-std::vector<KeyRegion> find_key_regions(std::span<const AnalysisElement> elements) {
-  return merge_regions(divide_into_key_regions(elements));
+std::vector<KeyRegion> find_key_regions(std::vector<AnalysisElement> elements) {
+  std::vector<KeyRegion> divided = divide_into_key_regions(std::move(elements));
+  return merge_regions(std::move(divided));
 }
 
 }  // namespace sorvo::keys

@@ -10,6 +10,6 @@ namespace sorvo::keys {
 
 // The least-cost division into key regions, then the merges of lead-ins and
 // short excursions; the regions' elements, joined, give back the elements.
-std::vector<KeyRegion> find_key_regions(std::span<const AnalysisElement> elements);
+std::vector<KeyRegion> find_key_regions(std::vector<AnalysisElement> elements);
 
 }  // namespace sorvo::keys

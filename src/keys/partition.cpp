@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string_view>
 
 #include "keys/classification.h"
@@ -29,7 +30,7 @@ Key fallback_key(const AnalysisElement& element) {
   return Key{chord.root(), std::ranges::find(minor_kinds, chord.kind()) != minor_kinds.end()};
 }
 
-std::vector<KeyRegion> divide_into_key_regions(std::span<const AnalysisElement> elements) {
+std::vector<KeyRegion> divide_into_key_regions(std::vector<AnalysisElement> elements) {
   const std::vector<Key>& keys = candidate_keys();
   const auto division = least_cost_partition(candidate_modes(), classify_in_candidates(elements));
   std::vector<KeyRegion> regions;
@@ -38,7 +39,8 @@ std::vector<KeyRegion> divide_into_key_regions(std::span<const AnalysisElement> 
     const std::size_t first = division[r].first;
     const std::size_t end = r + 1 < division.size() ? division[r + 1].first : elements.size();
     const Key key = division[r].candidate ? keys[*division[r].candidate] : fallback_key(elements[first]);
-    regions.push_back({key, std::vector<AnalysisElement>(elements.begin() + first, elements.begin() + end)});
+    regions.push_back({key, std::vector<AnalysisElement>(std::make_move_iterator(elements.begin() + first),
+                                                         std::make_move_iterator(elements.begin() + end))});
   }
   return regions;
 }

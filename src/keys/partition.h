@@ -11,8 +11,8 @@ namespace sorvo::keys {
 
 // Every element is classified in each candidate key; the division whose
 // regions cost least in total wins (see least_cost_partition.h for the
-// costs and the ties).
-std::vector<KeyRegion> divide_into_key_regions(std::span<const AnalysisElement> elements);
+// costs and the ties). The regions take the elements over.
+std::vector<KeyRegion> divide_into_key_regions(std::vector<AnalysisElement> elements);
 
 // The key of a lone element that no candidate admits: the root of its last
 // chord, minor when that chord is of a minor kind.
