@@ -21,6 +21,14 @@ std::optional<int> alteration_between(int wanted, int natural) {
   return alt;
 }
 
+// The interval from b up to a, worked out from the spelling.
+std::optional<Interval> interval_between(Note a, Note b) {
+  int degree = utils::mod(a.n() - b.n(), 7);
+  int distance = utils::mod(semitones[a.n()] + a.alt() - (semitones[b.n()] + b.alt()), 12);
+  if (auto alt = alteration_between(distance, semitones[degree])) return Interval::of_i_alt(degree, *alt);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Note> Note::match(std::string_view text) {
@@ -68,39 +76,17 @@ Note Note::sub_interval(Interval interval) const {
   throw Failure(to_string() + " - " + interval.to_string() + " results in invalid note");
 }
 
-namespace {
-
-// The interval from b up to a, worked out from the spelling.
-std::optional<Interval> interval_between(Note a, Note b) {
-  int degree = utils::mod(a.n() - b.n(), 7);
-  int distance = utils::mod(semitones[a.n()] + a.alt() - (semitones[b.n()] + b.alt()), 12);
-  if (auto alt = alteration_between(distance, semitones[degree])) return Interval::of_i_alt(degree, *alt);
-  return std::nullopt;
-}
-
-// The interval between every two notes, worked out once: chords are compared
-// root to root at every step of the analysis.
-const std::array<std::optional<Interval>, Note::count * Note::count>& interval_table() {
-  static const auto table = [] {
-    std::array<std::optional<Interval>, Note::count * Note::count> built;
-    for (int a = 0; a < Note::count; ++a) {
-      for (int b = 0; b < Note::count; ++b) {
-        built[a * Note::count + b] = interval_between(Note::of_n_alt(a / 5, a % 5 - 2), Note::of_n_alt(b / 5, b % 5 - 2));
-      }
+Note::IntervalTable Note::interval_table() {
+  IntervalTable table;
+  for (int a = 0; a < count; ++a) {
+    for (int b = 0; b < count; ++b) {
+      table[a * count + b] = interval_between(Note(a / 5, a % 5 - 2), Note(b / 5, b % 5 - 2));
     }
-    return built;
-  }();
+  }
   return table;
 }
 
-}  // namespace
-
-std::optional<Interval> Note::try_sub_note(Note b) const {
-  return interval_table()[index() * count + b.index()];
-}
-
-Interval Note::sub_note(Note b) const {
-  if (auto interval = try_sub_note(b)) return *interval;
+void Note::invalid_interval(Note b) const {
   throw Failure(to_string() + " - " + b.to_string() + " results in invalid interval");
 }
 

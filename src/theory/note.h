@@ -2,6 +2,7 @@
 // C, Bb or F##. C# and Db are different notes; semi gives the pitch class.
 #pragma once
 
+#include <array>
 #include <compare>
 #include <cstddef>
 #include <optional>
@@ -45,14 +46,27 @@ class Note {
   // The simple interval from b up to this note (this - b). Throws Failure
   // "<this> - <b> results in invalid interval"; the try_ form gives nothing
   // instead, for an interval that would need more than two accidentals.
-  Interval sub_note(Note b) const;
-  std::optional<Interval> try_sub_note(Note b) const;
+  Interval sub_note(Note b) const {
+    if (auto interval = try_sub_note(b)) return *interval;
+    invalid_interval(b);
+  }
+  std::optional<Interval> try_sub_note(Note b) const { return intervals_between()[index() * count + b.index()]; }
 
   // Ordered by letter, then alteration: Cbb < Cb < C < ... < B##.
   friend bool operator==(Note, Note) = default;
   friend std::strong_ordering operator<=>(Note, Note) = default;
 
  private:
+  using IntervalTable = std::array<std::optional<Interval>, count * count>;
+  // The interval between every two notes, worked out once: chords are
+  // compared root to root at every step of the analysis.
+  static const IntervalTable& intervals_between() {
+    static const IntervalTable table = interval_table();
+    return table;
+  }
+  static IntervalTable interval_table();
+  [[noreturn]] void invalid_interval(Note b) const;
+
   Note(int n, int alt) : n_(n), alt_(alt) {}
   int n_;
   int alt_;
