@@ -30,17 +30,11 @@ std::string_view next_token(std::string_view& rest) {
   return token;
 }
 
-// Splits at runs of spaces and tabs; blanks at either end give no item.
-std::vector<std::string_view> split_blanks(std::string_view text) {
-  std::vector<std::string_view> items;
+// The items of text between runs of spaces and tabs, into items (emptied
+// first, so that its storage can serve line after line).
+void split_blanks(std::string_view text, std::vector<std::string_view>& items) {
+  items.clear();
   for (std::string_view token; !(token = next_token(text)).empty();) items.push_back(token);
-  return items;
-}
-
-std::int64_t count_tokens(std::string_view text) {
-  std::int64_t count = 0;
-  while (!next_token(text).empty()) ++count;
-  return count;
 }
 
 bool is_blank_line(std::string_view line) {
@@ -125,45 +119,53 @@ bool read_header(Chart& chart, std::string_view line) {
   return false;
 }
 
-// Reads one bar into bars. last_chord is the last chord token of the file so
-// far (empty before the first one); "_" repeats or extends it.
-void read_bar(std::string_view bar, std::int64_t meter, std::string_view& last_chord, BarList& bars) {
-  const std::int64_t count = count_tokens(bar);
-  if (count == 0) throw Division_by_zero();
-  // The bar always lasts the meter: its beats are dealt out in whole beats,
-  // the earlier tokens taking one more when the count does not divide it.
-  std::string_view rest = bar;
-  for (std::int64_t i = 0; i < count; ++i) {
-    const std::string_view token = next_token(rest);
-    const std::int64_t share = meter / count + (i < meter % count ? 1 : 0);
-    if (token != "_") {
-      last_chord = token;
-      bars.add_chord({last_chord, share});
-    } else if (bars.extend_chord(share)) {
-      // held on within the bar
-    } else if (last_chord.empty()) {
-      throw Failure("First chord cannot be _");
-    } else {
-      bars.add_chord({last_chord, share});
-    }
-  }
-  bars.close_bar();
-}
+// Reads the chord lines of a chart into its bars, carrying the last chord
+// named from bar to bar: a "_" repeats or extends it.
+class BarReader {
+ public:
+  explicit BarReader(BarList& bars) : bars_(bars) {}
 
-// Reads the bars of one chord line. Text before the leading '|' is empty;
-// each later '|' closes one bar.
-void read_chord_line(std::string_view line, std::int64_t meter, std::string_view& last_chord,
-                     BarList& bars) {
-  std::string_view rest = line.substr(line.find('|') + 1);
-  for (std::size_t bar_end; (bar_end = rest.find('|')) != std::string_view::npos;) {
-    const std::string_view text = rest.substr(0, bar_end);
-    if (is_blank_line(text)) throw Failure("Empty bar: " + std::string(line));
-    read_bar(text, meter, last_chord, bars);
-    rest.remove_prefix(bar_end + 1);
+  // Text before the leading '|' is empty; each later '|' closes one bar.
+  void read_line(std::string_view line, std::int64_t meter) {
+    std::string_view rest = line.substr(line.find('|') + 1);
+    for (std::size_t bar_end; (bar_end = rest.find('|')) != std::string_view::npos;) {
+      const std::string_view text = rest.substr(0, bar_end);
+      if (is_blank_line(text)) throw Failure("Empty bar: " + std::string(line));
+      read_bar(text, meter);
+      rest.remove_prefix(bar_end + 1);
+    }
+    // What follows the last '|' is a bar only when it holds more than blanks.
+    if (!is_blank_line(rest)) read_bar(rest, meter);
   }
-  // What follows the last '|' is a bar only when it holds more than blanks.
-  if (!is_blank_line(rest)) read_bar(rest, meter, last_chord, bars);
-}
+
+ private:
+  void read_bar(std::string_view bar, std::int64_t meter) {
+    split_blanks(bar, tokens_);
+    const auto count = static_cast<std::int64_t>(tokens_.size());
+    if (count == 0) throw Division_by_zero();
+    // The bar always lasts the meter: its beats are dealt out in whole beats,
+    // the earlier tokens taking one more when the count does not divide it.
+    for (std::int64_t i = 0; i < count; ++i) {
+      const std::string_view token = tokens_[static_cast<std::size_t>(i)];
+      const std::int64_t share = meter / count + (i < meter % count ? 1 : 0);
+      if (token != "_") {
+        last_chord_ = token;
+        bars_.add_chord({last_chord_, share});
+      } else if (bars_.extend_chord(share)) {
+        // held on within the bar
+      } else if (last_chord_.empty()) {
+        throw Failure("First chord cannot be _");
+      } else {
+        bars_.add_chord({last_chord_, share});
+      }
+    }
+    bars_.close_bar();
+  }
+
+  BarList& bars_;
+  std::string_view last_chord_;           // empty before the first chord
+  std::vector<std::string_view> tokens_;  // the tokens of the bar being read
+};
 
 }  // namespace
 
@@ -207,8 +209,10 @@ Section parse_section(std::string_view item) {
 }
 
 std::vector<Section> parse_sections(std::string_view value) {
+  std::vector<std::string_view> items;
+  split_blanks(value, items);
   std::vector<Section> sections;
-  for (std::string_view item : split_blanks(value)) sections.push_back(parse_section(item));
+  for (std::string_view item : items) sections.push_back(parse_section(item));
   return sections;
 }
 
@@ -216,7 +220,7 @@ Chart read_chart(std::string text) {
   Chart chart;
   chart.text = std::make_shared<const std::string>(std::move(text));
   std::string_view content = *chart.text;
-  std::string_view last_chord;
+  BarReader bars(chart.bars);
   while (!content.empty()) {
     const std::size_t newline = content.find('\n');
     const std::string_view line = content.substr(0, newline);
@@ -224,7 +228,7 @@ Chart read_chart(std::string text) {
 
     if (is_blank_line(line)) continue;
     if (line.front() == '|') {
-      read_chord_line(line, chart.rhythm.meter, last_chord, chart.bars);
+      bars.read_line(line, chart.rhythm.meter);
     } else if (!read_header(chart, line)) {
       throw Failure("Invalid input line: " + std::string(line));
     }
