@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
 #include "annotation/annotate.h"
-#include "theory/rational.h"
 
 namespace sorvo::render {
 
@@ -14,8 +14,9 @@ namespace sorvo::render {
 // is. Only a chord's first piece carries its name, label and arrow; a
 // continuation piece ("/", no label, no arrow) stands for the part of a
 // chord after a bar line or after an equal-piece cut, and has no chord.
+// The grid's pieces all last whole beats, so a slot starts on a whole beat.
 struct Slot {
-  Rational start;
+  std::int64_t start;  // in beats
   const AnnotatedChord* chord;
   friend bool operator==(const Slot&, const Slot&) = default;
 };
@@ -23,7 +24,9 @@ struct Slot {
 // The slots, kept in blocks of a fixed number each, each block allocated
 // whole: a long chart's grid grows without copying the slots it holds (a
 // vector copies them, and holds its old and new storage at once), and a slot
-// is still reached by its index in a few steps.
+// is still reached by its index in a few steps. The blocks are small, half a
+// kilobyte, so that a short chart's grid takes little room and is quick to
+// allocate and free.
 class Grid {
  public:
   Grid() = default;
@@ -41,7 +44,7 @@ class Grid {
   bool empty() const { return size_ == 0; }
 
  private:
-  static constexpr std::size_t block_size = 1024;
+  static constexpr std::size_t block_size = 32;
   std::vector<std::vector<Slot>> blocks_;
   std::size_t size_ = 0;
 };

@@ -34,46 +34,38 @@ Layout lay_out(const std::vector<AnnotatedRegion>& regions) {
   if (grid.empty()) throw Failure("Chart is shorter than one 4-beat bar");
   std::vector<SlotKey> keys = slot_keys(regions, grid);
   std::vector<SlotBracket> brackets = slot_brackets(brackets_of(regions), grid);
-  std::vector<bool> barlines = bar_starts(grid);
   std::vector<std::optional<SlotArrow>> arrows = slot_arrows(grid);
-  return Layout{std::move(grid), std::move(barlines), std::move(arrows), std::move(keys),
-                std::move(brackets)};
-}
-
-std::vector<bool> bar_starts(const Grid& grid) {
-  std::vector<bool> barlines;
-  barlines.reserve(grid.size());
-  for (std::size_t i = 0; i < grid.size(); ++i) barlines.push_back(mod(grid[i].start, bar_beats) == 0);
-  return barlines;
+  return Layout{std::move(grid), std::move(arrows), std::move(keys), std::move(brackets)};
 }
 
 std::vector<std::optional<SlotArrow>> slot_arrows(const Grid& grid) {
   std::vector<std::optional<SlotArrow>> arrows(grid.size());
   // Downwards, so that the leg from a passing chord to the resolution
-  // replaces the passing chord's own arrow.
+  // replaces the passing chord's own arrow. An arrow leads forward, mostly a
+  // slot or two: its ends are searched for from the slot it leaves.
   for (std::size_t i = grid.size(); i-- > 0;) {
     if (grid[i].chord == nullptr) continue;  // a continuation piece has no arrow
     std::visit(overloaded{
                    [](const arrow::NoArrow&) {},
                    [&](const arrow::Resolve& a) {
-                     if (const auto target = slot_at(grid, a.target)) {
+                     if (const auto target = slot_at(grid, a.target, i)) {
                        arrows[i] = SlotArrow{ArrowStyle::Solid, *target};
                      }
                    },
                    [&](const arrow::SubResolve& a) {
-                     if (const auto target = slot_at(grid, a.target)) {
+                     if (const auto target = slot_at(grid, a.target, i)) {
                        arrows[i] = SlotArrow{ArrowStyle::Dotted, *target};
                      }
                    },
                    [&](const arrow::PassResolve& a) {
-                     const auto passing = slot_at(grid, a.passing);
+                     const auto passing = slot_at(grid, a.passing, i);
                      if (!passing) return;
                      arrows[i] = SlotArrow{ArrowStyle::ToPassing, *passing};
                      // A passing chord of no duration shares its time, and so
                      // its index, with the resolution: there is no second leg
                      // to draw, and an arrow from a slot to itself would never
                      // end.
-                     const auto target = slot_at(grid, a.target);
+                     const auto target = slot_at(grid, a.target, i);
                      if (target && *target > *passing) {
                        arrows[*passing] = SlotArrow{ArrowStyle::FromPassing, *target};
                      }
@@ -84,20 +76,28 @@ std::vector<std::optional<SlotArrow>> slot_arrows(const Grid& grid) {
   return arrows;
 }
 
+// The regions and the brackets come in time order: each is searched for
+// from the slot where the one before it was found.
 std::vector<SlotKey> slot_keys(const std::vector<AnnotatedRegion>& regions, const Grid& grid) {
   std::vector<SlotKey> keys;
+  std::size_t from = 0;
   for (const AnnotatedRegion& region : regions) {
-    if (const auto slot = slot_at(grid, region_start(region))) keys.push_back(SlotKey{*slot, region.key});
+    if (const auto slot = slot_at(grid, region_start(region), from)) {
+      keys.push_back(SlotKey{*slot, region.key});
+      from = static_cast<std::size_t>(*slot);
+    }
   }
   return one_per_slot(std::move(keys), &SlotKey::slot);
 }
 
 std::vector<SlotBracket> slot_brackets(const std::vector<Bracket>& brackets, const Grid& grid) {
   std::vector<SlotBracket> marks;
+  std::size_t from = 0;
   for (const Bracket& b : brackets) {
-    const auto two = slot_at(grid, b.two);
-    const auto five = slot_at(grid, b.five);
-    if (two && five) marks.push_back(SlotBracket{b.kind, *two, *five});
+    const auto two = slot_at(grid, b.two, from);
+    if (!two) continue;
+    from = static_cast<std::size_t>(*two);
+    if (const auto five = slot_at(grid, b.five, from)) marks.push_back(SlotBracket{b.kind, *two, *five});
   }
   return one_per_slot(std::move(marks), &SlotBracket::two);
 }

@@ -40,12 +40,10 @@ struct SlotBracket {
   friend bool operator==(const SlotBracket&, const SlotBracket&) = default;
 };
 
-// The grid's slots and, for slot i, entry i of the bar starts and of the
-// arrows. Few slots start a key region or a bracket: those are listed by
-// slot, at most one per slot.
+// The grid's slots and, for slot i, entry i of the arrows. Few slots start
+// a key region or a bracket: those are listed by slot, at most one per slot.
 struct Layout {
   Grid slots;
-  std::vector<bool> barlines;  // slot starts a bar
   std::vector<std::optional<SlotArrow>> arrows;
   std::vector<SlotKey> keys;
   std::vector<SlotBracket> brackets;
@@ -57,7 +55,6 @@ struct Layout {
 // points into the dropped unfinished last bar is left out.
 Layout lay_out(const std::vector<AnnotatedRegion>& regions);
 
-std::vector<bool> bar_starts(const Grid& grid);
 std::vector<std::optional<SlotArrow>> slot_arrows(const Grid& grid);
 // Where two key regions or two brackets start at one slot, the later wins.
 // Throws Not_found for a region without elements.

@@ -163,11 +163,19 @@ class LineWriter {
  public:
   explicit LineWriter(const BlockSink& write_block) : write_block_(write_block) {}
 
-  void add(Column column) {
+  // Adds the column of a slot with the given chord name and key name; its
+  // place in the text, its width and its gap are worked out here.
+  void add(Column column, std::string_view name, std::string_view key) {
+    column.text_at = text_.size();
+    column.name_size = length(name);
+    column.key_size = length(key);
+    text_ += name;
+    text_ += key;
+    column.width = column_width(name, column.label, key);
+    column.gap = gap_width(column.ends_bar, column.arrow, column.slot, column.width);
     bar_width_ += column.width + column.gap;
-    const bool ends_bar = column.ends_bar;
-    columns_.push_back(std::move(column));
-    if (ends_bar) close_bar();
+    columns_.push_back(column);
+    if (column.ends_bar) close_bar();
   }
 
   // Prints the last line.
@@ -179,27 +187,37 @@ class LineWriter {
   void close_bar() {
     if (packing_.starts_new_line(bar_width_) && line_end_ > 0) {
       print_line(line_end_);
-      columns_.erase(columns_.begin(), columns_.begin() + static_cast<std::ptrdiff_t>(line_end_));
+      drop_printed_line();
     }
     line_end_ = columns_.size();
     bar_width_ = 0;
   }
 
   void print_line(std::size_t end) {
-    const std::span<const Column> line(columns_.data(), end);
+    const Line line{std::span<const Column>(columns_.data(), end), text_};
     block_.clear();
     print_keys_row(block_, line);
-    arrow_ = print_arrows_row(block_, line, arrow_);
-    print_labels_row(block_, line);
+    arrow_ = print_arrows_row(block_, line.columns, arrow_);
+    print_labels_row(block_, line.columns);
     print_chords_row(block_, line);
-    bracket_ = print_brackets_row(block_, line, bracket_);
+    bracket_ = print_brackets_row(block_, line.columns, bracket_);
     block_ += '\n';
     write_block_(block_);
+  }
+
+  // Lets the printed line's columns and text go: the bar after it, which
+  // did not fit, moves to the front.
+  void drop_printed_line() {
+    const std::size_t line_text = columns_[line_end_].text_at;
+    text_.erase(0, line_text);
+    columns_.erase(columns_.begin(), columns_.begin() + static_cast<std::ptrdiff_t>(line_end_));
+    for (Column& column : columns_) column.text_at -= line_text;
   }
 
   const BlockSink& write_block_;
   LinePacking packing_;
   std::vector<Column> columns_;  // the line's, then those of the bar being added
+  std::string text_;             // the names of those columns
   std::size_t line_end_ = 0;     // where the line's columns end
   int bar_width_ = 0;
   std::optional<SlotArrow> arrow_;      // still open at the end of the last line printed
@@ -225,22 +243,22 @@ bool LinePacking::starts_new_line(int bar_width) {
   return starts;
 }
 
-void print_keys_row(std::string& text, std::span<const Column> line) {
+void print_keys_row(std::string& text, const Line& line) {
   // A key name and its colon may be wider than the column: the rest of the
   // row moves right.
-  int width = width_of(line);
-  for (const Column& column : line) {
-    if (!column.key.empty()) width += std::max(length(column.key) + 1 - column.width, 0);
+  int width = width_of(line.columns);
+  for (const Column& column : line.columns) {
+    if (column.key_size > 0) width += std::max(column.key_size + 1 - column.width, 0);
   }
   // One column less of prefix, so that a key name stands one column left of
   // its chord name.
   Row row(text, 1 + width);
   row.put(' ');
-  for (const Column& column : line) {
-    if (!column.key.empty()) {
-      row.put(column.key);
+  for (const Column& column : line.columns) {
+    if (column.key_size > 0) {
+      row.put(line.key(column));
       row.put(':');
-      row.run(column.width - length(column.key) - 1, ' ');
+      row.run(column.width - column.key_size - 1, ' ');
     } else {
       row.run(column.width, ' ');
     }
@@ -271,11 +289,11 @@ void print_labels_row(std::string& text, std::span<const Column> line) {
   }
 }
 
-void print_chords_row(std::string& text, std::span<const Column> line) {
-  Row row(text, 2 + width_of(line));
+void print_chords_row(std::string& text, const Line& line) {
+  Row row(text, 2 + width_of(line.columns));
   row.put("| ");
-  for (const Column& column : line) {
-    row.put_padded(column.name, column.width);
+  for (const Column& column : line.columns) {
+    row.put_padded(line.name(column), column.width);
     row.put_padded(column.ends_bar ? " |" : "", column.gap);
   }
 }
@@ -300,20 +318,19 @@ void print_layout(const Layout& layout, const BlockSink& write_block) {
   const int n = static_cast<int>(layout.slots.size());
   for (int i = 0; i < n; ++i) {
     const Slot& slot = layout.slots[static_cast<std::size_t>(i)];
-    Column column{i,
-                  slot.chord != nullptr ? slot.chord->chord.to_string() : "/",
-                  slot.chord != nullptr ? std::string_view(slot.chord->label) : "",
-                  "",
-                  layout.arrows[i],
-                  std::nullopt,
-                  i + 1 == n || layout.barlines[i + 1],
-                  0,
-                  0};
-    if (key != layout.keys.end() && key->slot == i) column.key = (key++)->key.name();
+    Column column{};
+    column.slot = i;
+    column.arrow = layout.arrows[static_cast<std::size_t>(i)];
+    column.ends_bar = i + 1 == n || starts_bar(layout.slots[static_cast<std::size_t>(i) + 1]);
     if (bracket != layout.brackets.end() && bracket->two == i) column.bracket = *bracket++;
-    column.width = column_width(column.name, column.label, column.key);
-    column.gap = gap_width(column.ends_bar, column.arrow, i, column.width);
-    lines.add(std::move(column));
+    std::string key_name;
+    if (key != layout.keys.end() && key->slot == i) key_name = (key++)->key.name();
+    if (slot.chord == nullptr) {
+      lines.add(column, "/", key_name);
+    } else {
+      column.label = slot.chord->label;
+      lines.add(column, slot.chord->chord.to_string(), key_name);
+    }
   }
   lines.finish();
 }

@@ -5,6 +5,7 @@
 // at a time.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <span>
@@ -19,17 +20,34 @@ namespace sorvo::render {
 // Columns of bar widths per printed line; every row adds a 2-column prefix.
 inline constexpr int line_limit = 78;
 
-// What one slot prints on its line, and the room it takes.
+// What one slot prints on its line, and the room it takes. Its chord name
+// and key name are kept in its line's text, one after the other, so that a
+// column holds no string of its own.
 struct Column {
   int slot;
-  std::string name;        // the chord's, or "/" for a continuation piece
+  std::size_t text_at;  // where its chord name starts in the line's text
+  int name_size;        // of the chord's name, or of "/" for a continuation piece
+  int key_size;         // of the name of the key region starting here; 0 if none
   std::string_view label;
-  std::string key;         // of the key region starting here, if any
   std::optional<SlotArrow> arrow;
   std::optional<SlotBracket> bracket;  // starting here
   bool ends_bar;
   int width;  // of the widest text
   int gap;    // after the column
+};
+
+// The columns of one printed line and the text that holds their names.
+struct Line {
+  std::span<const Column> columns;
+  std::string_view text;
+
+  std::string_view name(const Column& column) const {
+    return text.substr(column.text_at, static_cast<std::size_t>(column.name_size));
+  }
+  std::string_view key(const Column& column) const {
+    return text.substr(column.text_at + static_cast<std::size_t>(column.name_size),
+                       static_cast<std::size_t>(column.key_size));
+  }
 };
 
 // The widest of the column's texts (a key name without its colon).
@@ -56,11 +74,11 @@ class LinePacking {
 // Each appends one row of the line's columns, newline included, to text.
 // The arrows and brackets rows take the arrow or bracket still open from the
 // line before and return the one still open at the end of this line.
-void print_keys_row(std::string& text, std::span<const Column> line);
+void print_keys_row(std::string& text, const Line& line);
 std::optional<SlotArrow> print_arrows_row(std::string& text, std::span<const Column> line,
                                           std::optional<SlotArrow> carried);
 void print_labels_row(std::string& text, std::span<const Column> line);
-void print_chords_row(std::string& text, std::span<const Column> line);
+void print_chords_row(std::string& text, const Line& line);
 std::optional<SlotBracket> print_brackets_row(std::string& text, std::span<const Column> line,
                                               std::optional<SlotBracket> carried);
 

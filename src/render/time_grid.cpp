@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <deque>
-#include <ranges>
 #include <span>
 #include <utility>
 
@@ -77,7 +76,9 @@ Piece cut_head(Piece& piece, Rational length) {
   return head;
 }
 
-Slot slot_of(const Piece& piece) { return Slot{piece.start, piece.chord}; }
+// The pieces of a complete bar last whole beats (or their common length
+// would have failed to be worked out), and the chart starts at beat 0.
+Slot slot_of(const Piece& piece) { return Slot{piece.start.to_int(), piece.chord}; }
 
 // The bar being filled; a deque, so that a bar of many chords of no
 // duration grows without copies.
@@ -142,13 +143,44 @@ Grid time_grid(const std::vector<AnnotatedRegion>& regions) {
   return grid.take_grid();
 }
 
-std::optional<int> slot_at(const Grid& grid, Rational t) {
-  // The first slot that starts after t, found among the indices.
-  const auto indices = std::views::iota(std::size_t{0}, grid.size());
-  const auto found =
-      std::ranges::upper_bound(indices, t, {}, [&](std::size_t i) { return grid[i].start; });
-  const auto after = static_cast<std::size_t>(found - indices.begin());
-  if (after == 0 || grid[after - 1].start != t) return std::nullopt;
+namespace {
+
+// The first slot in [low, high) that starts after t, where every slot before
+// low starts at or before t and slot high, if any, after it.
+std::size_t first_after(const Grid& grid, std::int64_t t, std::size_t low, std::size_t high) {
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (grid[middle].start <= t) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+// The first slot that starts after t. From a slot at or before t the steps
+// forward double until they pass t, so that a slot k places ahead is found
+// in about 2 log k comparisons; a t before the starting slot is looked for
+// among the slots before it.
+std::size_t first_after(const Grid& grid, std::int64_t t, std::size_t from) {
+  if (from >= grid.size()) return first_after(grid, t, 0, grid.size());
+  if (grid[from].start > t) return first_after(grid, t, 0, from);
+  std::size_t low = from + 1;
+  std::size_t step = 1;
+  while (low + step - 1 < grid.size() && grid[low + step - 1].start <= t) {
+    low += step;
+    step *= 2;
+  }
+  return first_after(grid, t, low, std::min(low + step - 1, grid.size()));
+}
+
+}  // namespace
+
+std::optional<int> slot_at(const Grid& grid, Rational t, std::size_t from) {
+  if (!t.is_whole()) return std::nullopt;  // slots start on whole beats
+  const std::size_t after = first_after(grid, t.num(), from);
+  if (after == 0 || grid[after - 1].start != t.num()) return std::nullopt;
   return static_cast<int>(after - 1);
 }
 

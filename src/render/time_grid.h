@@ -3,6 +3,7 @@
 // region and each II-V starts on it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -59,7 +60,12 @@ Grid time_grid(const std::vector<AnnotatedRegion>& regions);
 
 // The index of the slot that starts at t; where two slots start together
 // (after a chord of no duration), the later one. None for a time in the
-// dropped unfinished last bar.
-std::optional<int> slot_at(const Grid& grid, Rational t);
+// dropped unfinished last bar. The search starts at slot `from`: a time at or
+// a little after that slot's start is found in a few steps, any other time in
+// as many as a search of the whole grid.
+std::optional<int> slot_at(const Grid& grid, Rational t, std::size_t from = 0);
+
+// Whether the slot starts a 4-beat bar.
+inline bool starts_bar(const Slot& slot) { return slot.start % bar_beats == 0; }
 
 }  // namespace sorvo::render

@@ -22,7 +22,7 @@ TEST(Layout, FirstExampleRows) {
   const Layout l = lay_out(regions);
   EXPECT_EQ(names(l.slots), "Dm7 G7 C A7 Dm7 G7");
   EXPECT_EQ(labels(l.slots), "IIm7 V7 IMaj V7/II IIm7 V7");
-  EXPECT_EQ(l.barlines, (std::vector<bool>{true, false, true, true, true, false}));
+  EXPECT_EQ(bar_starts(l.slots), (std::vector<bool>{true, false, true, true, true, false}));
   using A = SlotArrow;
   EXPECT_EQ(l.arrows,
             (std::vector<std::optional<A>>{std::nullopt, A{ArrowStyle::Solid, 2}, std::nullopt,
@@ -37,7 +37,7 @@ TEST(Layout, PassingChordArrowsAndContinuationPieces) {
   const Layout l = lay_out(regions);
   EXPECT_EQ(names(l.slots), "Dm7 / G7 Db7 CMaj7");
   EXPECT_EQ(labels(l.slots), "IIm7 / V7 subV7 IMaj");
-  EXPECT_EQ(l.barlines, (std::vector<bool>{true, false, false, false, true}));
+  EXPECT_EQ(bar_starts(l.slots), (std::vector<bool>{true, false, false, false, true}));
   // The passing chord's own SubResolve is drawn as the second leg.
   using A = SlotArrow;
   EXPECT_EQ(l.arrows,
@@ -70,8 +70,7 @@ TEST(Layout, PassingChordOfNoDurationDrawsNoSecondLeg) {
   EXPECT_EQ(arrows, (std::vector<std::optional<SlotArrow>>{SlotArrow{ArrowStyle::ToPassing, 2},
                                                            SlotArrow{ArrowStyle::Dotted, 2},
                                                            std::nullopt}));
-  std::vector<bool> barlines = bar_starts(grid);
-  const Layout l{std::move(grid), std::move(barlines), std::move(arrows), {}, {}};
+  const Layout l{std::move(grid), std::move(arrows), {}, {}};
   EXPECT_EQ(print(l), " " + std::string(13, ' ') + "\n" +  //
                           "    -------   \n" +             //
                           std::string(15, ' ') + "\n" +    //

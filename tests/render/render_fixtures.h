@@ -70,9 +70,14 @@ inline std::string labels(const Grid& slots) {
   }
   return text;
 }
+inline std::vector<bool> bar_starts(const Grid& slots) {
+  std::vector<bool> bars;
+  for (std::size_t i = 0; i < slots.size(); ++i) bars.push_back(starts_bar(slots[i]));
+  return bars;
+}
 inline std::vector<int> starts(const Grid& slots) {
   std::vector<int> ts;
-  for (std::size_t i = 0; i < slots.size(); ++i) ts.push_back(static_cast<int>(slots[i].start.to_int()));
+  for (std::size_t i = 0; i < slots.size(); ++i) ts.push_back(static_cast<int>(slots[i].start));
   return ts;
 }
 
@@ -100,8 +105,7 @@ inline HandLayout bars_of(const std::vector<std::pair<const char*, std::string>>
     l.chords.push_back(annotated(static_cast<int>(4 * l.chords.size()), 4, symbol, label));
   }
   for (const AnnotatedChord& c : l.chords) {
-    l.layout.slots.push_back(Slot{c.start, &c});
-    l.layout.barlines.push_back(true);
+    l.layout.slots.push_back(Slot{c.start.to_int(), &c});
   }
   l.layout.arrows.resize(bars.size());
   return l;

@@ -15,7 +15,7 @@ using namespace fixtures;
 
 // A column of the given slot, width and gap that prints nothing but blanks.
 Column blank_column(int slot, int width, int gap) {
-  return Column{slot, "", "", "", std::nullopt, std::nullopt, false, width, gap};
+  return Column{slot, 0, 0, 0, "", std::nullopt, std::nullopt, false, width, gap};
 }
 
 TEST(Printing, FirstExample) {
@@ -197,6 +197,15 @@ TEST(Printing, KeyNameAsWideAsItsColumnShiftsTheKeysRow) {
   EXPECT_EQ(print(l.layout), " Ebm:   Db:   \n" + std::string(13, ' ') + "\n" +  //
                                  "  Im" + std::string(10, ' ') + "\n" +          //
                                  "| Ebm | Ab7 | \n" + std::string(13, ' ') + "\n\n");
+}
+
+TEST(Printing, BarMovedToTheNextLineKeepsItsChordAndKeyNames) {
+  // The second bar does not fit beside the first: its names start the next line.
+  HandLayout l = bars_of({{"Dm7", std::string(60, 'a')}, {"G7", std::string(20, 'b')}});
+  l.layout.keys = {{1, key("F")}};
+  const std::string text = print(l.layout);
+  EXPECT_NE(text.find("\n F:" + std::string(21, ' ') + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n| G7" + std::string(18, ' ') + " | \n"), std::string::npos) << text;
 }
 
 TEST(Printing, EmptyRowsPrintNothing) { EXPECT_EQ(print(Layout{}), ""); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,19 @@ TEST(Grid, SlotAtPointsAtTheLaterOfTwoSlotsStartingTogether) {
   EXPECT_EQ(slot_at(grid, 1), std::nullopt);
   EXPECT_EQ(slot_at(grid, 4), std::nullopt);
   EXPECT_EQ(slot_at(grid, -1), std::nullopt);
+}
+
+TEST(Grid, SlotAtFindsTheSameSlotWhereverTheSearchStarts) {
+  // Near and far, before and after the starting slot, and past the grid.
+  const std::vector<AnnotatedChord> chords = chords_lasting({0, 1, 1, 0, 2, 4, 1, 1, 1, 1, 0, 4, 8});
+  const Grid grid = grid_of(pieces_of(chords));
+  for (int t = -1; t <= 26; ++t) {
+    const std::optional<int> expected = slot_at(grid, t);
+    for (std::size_t from = 0; from <= grid.size() + 1; ++from) {
+      EXPECT_EQ(slot_at(grid, t, from), expected) << "t " << t << " from " << from;
+    }
+  }
+  EXPECT_EQ(slot_at(grid, Rational::of_fraction(1, 2), 0), std::nullopt);
 }
 
 TEST(Grid, ElementsFlattenIntoSlotsInTimeOrder) {
