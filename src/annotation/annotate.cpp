@@ -247,6 +247,7 @@ std::vector<AnnotatedRegion> annotate(std::vector<KeyRegion> regions) {
       // Only the element after this one is looked at again: this one can go.
       [[maybe_unused]] const AnalysisElement done = std::move(elements[i]);
     }
+    elements = std::vector<AnalysisElement>();
     result.push_back({region.key, std::move(labelled)});
   }
   return result;

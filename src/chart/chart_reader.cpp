@@ -1,6 +1,7 @@
 #include "chart/chart_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,6 +70,11 @@ std::string read_bytes(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) sys_error(path, errno);
   std::string content;
+  // A regular file's size is known: its text is read into storage of that
+  // size rather than grown to twice as much.
+  if (struct stat status; ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    content.reserve(static_cast<std::size_t>(status.st_size));
+  }
   std::array<char, 65536> buffer;
   for (;;) {
     const ssize_t got = ::read(fd, buffer.data(), buffer.size());

@@ -57,7 +57,10 @@ int report(const std::string& escaped_form, const std::string& raw_form) {
 }  // namespace
 
 void process_file(const std::string& filename, std::FILE* out) {
-  const std::vector<AnnotatedRegion> regions = analyse(chart_reader::read(filename));
+  // Nothing after the grouping needs the chart, so it goes before the rest
+  // of the analysis is made.
+  std::vector<AnalysisElement> grouped = grouped_chords(chart_reader::read(filename));
+  const std::vector<AnnotatedRegion> regions = analyse(std::move(grouped));
   // The layout is complete before anything is written: a chart whose
   // analysis fails prints nothing.
   const render::Layout layout = render::lay_out(regions);

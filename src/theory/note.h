@@ -5,6 +5,7 @@
 #include <array>
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,9 +68,10 @@ class Note {
   static IntervalTable interval_table();
   [[noreturn]] void invalid_interval(Note b) const;
 
-  Note(int n, int alt) : n_(n), alt_(alt) {}
-  int n_;
-  int alt_;
+  Note(int n, int alt) : n_(static_cast<std::int8_t>(n)), alt_(static_cast<std::int8_t>(alt)) {}
+  // A note is held in every chord of a chart: two bytes keep a long chart small.
+  std::int8_t n_;
+  std::int8_t alt_;
 };
 
 }  // namespace sorvo
