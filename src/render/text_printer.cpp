@@ -156,12 +156,21 @@ void put_bracket_column(Row& row, std::optional<SlotBracket>& open,
   }
 }
 
+// The columns of a line and of the bar after it, in most charts.
+constexpr std::size_t usual_columns = 64;
+
 // The columns of one slot after another, cut into lines of whole bars; each
 // line is printed as soon as the bar after it is found not to fit. Its
 // storage serves every line of the chart.
 class LineWriter {
  public:
-  explicit LineWriter(const BlockSink& write_block) : write_block_(write_block) {}
+  // Room for a usual line is taken at once, so that the first lines do not
+  // grow the storage step by step.
+  explicit LineWriter(const BlockSink& write_block) : write_block_(write_block) {
+    columns_.reserve(usual_columns);
+    text_.reserve(usual_columns * 8);
+    block_.reserve(6 * (2 + line_limit + 16));  // five rows and an empty line
+  }
 
   // Adds the column of a slot with the given chord name and key name; its
   // place in the text, its width and its gap are worked out here.

@@ -84,9 +84,15 @@ Slot slot_of(const Piece& piece) { return Slot{piece.start.to_int(), piece.chord
 // duration grows without copies.
 using Bar = std::deque<Piece>;
 
+// gcd(...gcd(gcd(4, d1), d2)..., dn): 1, 2 or 4 for a complete bar.
 Rational equal_piece_length(const Bar& bar) {
   Rational g = bar_beats;
-  for (const Piece& piece : bar) g = gcd(g, piece.duration);
+  for (const Piece& piece : bar) {
+    // Most pieces last a multiple of the length found so far (a whole
+    // number of beats, at least 1), which they leave as it is.
+    if (piece.duration.is_whole() && piece.duration.num() % g.num() == 0) continue;
+    g = gcd(g, piece.duration);
+  }
   return g;
 }
 

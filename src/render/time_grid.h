@@ -49,8 +49,6 @@ bool is_dom_twofive(const Chord& two, const Chord& five);
 std::vector<Bracket> brackets_of(const AnnotatedElement& element);
 std::vector<Bracket> brackets_of(const std::vector<AnnotatedRegion>& regions);
 
-// gcd(...gcd(gcd(4, d1), d2)..., dn): 1, 2 or 4 for a complete bar.
-Rational equal_piece_length(std::span<const Piece> bar);
 // The grid of the pieces in time order: each cut at the bar lines (multiples
 // of 4 beats) it crosses, then every complete bar into pieces of equal
 // length; an unfinished last bar is dropped.
