@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "annotation/labels.h"
 #include "chords/diatonic_chords.h"
 #include "chords/roman_chord.h"
 #include "theory/visitor.h"
@@ -33,15 +34,10 @@ const AnalysisElement& first_member(const std::vector<AnalysisElement>& members)
 AnnotatedElement annotated(const TimedChord& chord, Reading reading) {
   return AnnotatedElement::Chord{AnnotatedChord{chord.start, chord.duration,
                                                 chord.simplified.original(),
-                                                std::move(reading.label), std::move(reading.arrow)}};
+                                                reading.label, std::move(reading.arrow)}};
 }
 
 bool is_dominant_seventh(const SimplifiedChord& chord) { return chord.kind() == "7"; }
-
-std::optional<std::string> roman_label(const Note& key_root, const SimplifiedChord& chord) {
-  if (const auto reading = roman_reading(chord, key_root)) return reading->to_string();
-  return std::nullopt;
-}
 
 // A dominant falling a fifth (V7) or a semitone (subV7) to the target, named
 // after the target's degree unless that is the tonic: V7/II, subV7/V, V7.
@@ -52,14 +48,9 @@ std::optional<Reading> resolution(const Note& key_root, const SimplifiedChord& d
   if (!fall || !degree) return std::nullopt;
   const bool by_fifth = fall->equiv(Interval::perfect_fifth());
   if (!by_fifth && !fall->equiv(Interval::minor_second())) return std::nullopt;
-  std::string label = by_fifth ? "V7" : "subV7";
-  const bool to_tonic = degree->i() == 0 && degree->alt() == 0;
-  if (!to_tonic) {
-    label += '/';
-    label += Roman::of_interval(*degree).to_string();
-  }
-  if (by_fifth) return Reading{std::move(label), arrow::Resolve{target_start}};
-  return Reading{std::move(label), arrow::SubResolve{target_start}};
+  const std::string_view label = resolution_label(by_fifth, Roman::of_interval(*degree));
+  if (by_fifth) return Reading{label, arrow::Resolve{target_start}};
+  return Reading{label, arrow::SubResolve{target_start}};
 }
 
 // Annotates members in order, each with the member after it as next; the
@@ -145,7 +136,7 @@ AnnotatedElement chain_head_chord(const Note& key_root, const TimedChord& head,
                                   const AnalysisElement* next) {
   std::optional<Reading> reading = dominant_reading(key_root, head.simplified, next);
   if (!reading) throw Failure("No annotation for chord");
-  reading->label = "(" + reading->label + ")";
+  reading->label = in_parentheses(reading->label);
   return annotated(head, std::move(*reading));
 }
 
@@ -258,18 +249,17 @@ std::optional<Reading> chord_reading(const Note& key_root, const SimplifiedChord
   if (is_dominant_seventh(chord)) {
     if (auto reading = dominant_reading(key_root, chord, next)) return reading;
   }
-  std::optional<std::string> roman = roman_label(key_root, chord);
+  const std::optional<RomanChord> roman = roman_reading(chord, key_root);
   if (!roman) return std::nullopt;
   // A dominant that does not resolve to what follows it is in parentheses.
-  if (is_dominant_seventh(chord)) return Reading{"(" + *roman + ")", arrow::NoArrow{}};
-  return Reading{std::move(*roman), arrow::NoArrow{}};
+  return Reading{roman_label(*roman, is_dominant_seventh(chord)), arrow::NoArrow{}};
 }
 
 std::optional<Reading> dominant_reading(const Note& key_root, const SimplifiedChord& chord,
                                         const AnalysisElement* next) {
   if (!is_dominant_seventh(chord)) return std::nullopt;
   if (next == nullptr) {
-    if (auto roman = roman_label(key_root, chord)) return Reading{*roman, arrow::NoArrow{}};
+    if (const auto roman = roman_reading(chord, key_root)) return Reading{roman_label(*roman), arrow::NoArrow{}};
     return std::nullopt;
   }
   return std::visit(
@@ -299,10 +289,10 @@ std::optional<Reading> dominant_reading(const Note& key_root, const SimplifiedCh
       next->node());
 }
 
-std::optional<std::string> diatonic_label(const Note& key_root, const SimplifiedChord& chord) {
+std::optional<std::string_view> diatonic_label(const Note& key_root, const SimplifiedChord& chord) {
   const std::optional<RomanChord> reading = roman_reading(chord, key_root);
   if (!reading || !is_diatonic(*reading)) return std::nullopt;
-  return reading->to_string();
+  return roman_label(*reading);
 }
 
 }  // namespace sorvo::annotation

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <optional>
-#include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -40,7 +40,7 @@ struct AnnotatedChord {
   Rational start;
   Rational duration;
   Chord chord;  // the symbol as parsed from the chart, bass included
-  std::string label;
+  std::string_view label;  // a text kept for the whole run (see labels.h)
   Arrow arrow;
 };
 
@@ -62,7 +62,7 @@ std::vector<AnnotatedRegion> annotate(std::vector<KeyRegion> regions);
 
 // The label and the arrow of one chord.
 struct Reading {
-  std::string label;
+  std::string_view label;
   Arrow arrow;
 };
 
@@ -80,7 +80,7 @@ std::optional<Reading> chord_reading(const Note& key_root, const SimplifiedChord
 std::optional<Reading> dominant_reading(const Note& key_root, const SimplifiedChord& chord,
                                         const AnalysisElement* next);
 // The roman chord of a chord that belongs to the key's scale, else none.
-std::optional<std::string> diatonic_label(const Note& key_root, const SimplifiedChord& chord);
+std::optional<std::string_view> diatonic_label(const Note& key_root, const SimplifiedChord& chord);
 
 }  // namespace annotation
 }  // namespace sorvo

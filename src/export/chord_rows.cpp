@@ -114,7 +114,7 @@ std::vector<ChordRow> chord_rows(const Chart& chart, const std::vector<Annotated
           .key = *analysed.key,
           .region = analysed.region,
           .numeral = numeral(*analysed.key, chord.root()),
-          .label = first ? analysed.chord->label : "",
+          .label = std::string(first ? analysed.chord->label : ""),
           .group = std::string(analysed.group),
           .group_id = analysed.group_id,
           .arrow = "",

@@ -69,7 +69,7 @@ std::vector<std::string> readings(const std::vector<AnnotatedElement>& elements)
   std::vector<AnnotatedChord> chords;
   for (const auto& element : elements) collect(element, chords);
   std::vector<std::string> out;
-  for (const auto& chord : chords) out.push_back(chord.label + arrow_text(chord.arrow));
+  for (const auto& chord : chords) out.push_back(std::string(chord.label) + arrow_text(chord.arrow));
   return out;
 }
 

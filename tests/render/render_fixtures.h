@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,9 +16,16 @@
 
 namespace sorvo::render::fixtures {
 
+// A chord keeps a view of its label, as the annotation's chords keep views
+// of texts that last the whole run: the tests' labels are kept alike.
+inline std::string_view kept_label(std::string label) {
+  static std::deque<std::string> labels;
+  return labels.emplace_back(std::move(label));
+}
+
 inline AnnotatedChord annotated(int t, int d, const char* symbol, std::string label = "",
                                 Arrow arrow = arrow::NoArrow{}) {
-  return AnnotatedChord{t, d, Chord::of_string(symbol), std::move(label), arrow};
+  return AnnotatedChord{t, d, Chord::of_string(symbol), kept_label(std::move(label)), arrow};
 }
 inline AnnotatedElement chord(int t, int d, const char* symbol, std::string label = "",
                               Arrow arrow = arrow::NoArrow{}) {
@@ -66,7 +75,8 @@ inline std::string labels(const Grid& slots) {
   std::string text;
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const AnnotatedChord* c = slots[i].chord;
-    text += (i == 0 ? "" : " ") + (c != nullptr ? c->label : "/");
+    text += i == 0 ? "" : " ";
+    text += c != nullptr ? c->label : "/";
   }
   return text;
 }

@@ -1,0 +1,24 @@
+// The texts of the labels. A chart's chords bear a few hundred different
+// labels between them, so each text is made once for the whole run and every
+// chord keeps a view of it rather than a copy of its own.
+#pragma once
+
+#include <string_view>
+
+#include "chords/roman_chord.h"
+#include "theory/roman.h"
+
+namespace sorvo::annotation {
+
+// The roman chord as written: "IIm7", "bVII7"; in parentheses: "(II7)".
+std::string_view roman_label(const RomanChord& chord, bool in_parentheses = false);
+
+// A dominant falling a fifth ("V7") or a semitone ("subV7") to the given
+// degree of the key, named after the degree unless it is the tonic: "V7/II",
+// "subV7/bVI", "V7".
+std::string_view resolution_label(bool by_fifth, Roman degree);
+
+// Any label in parentheses.
+std::string_view in_parentheses(std::string_view label);
+
+}  // namespace sorvo::annotation

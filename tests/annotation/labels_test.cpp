@@ -1,0 +1,40 @@
+#include "annotation/labels.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chords/chord_kind.h"
+
+namespace sorvo::annotation {
+namespace {
+
+TEST(Labels, EveryRomanChordReadsAsWritten) {
+  for (int degree = 0; degree < 7; ++degree) {
+    for (int alt = -2; alt <= 2; ++alt) {
+      for (std::string_view kind : chord_kind::kind_names) {
+        const RomanChord chord = RomanChord::of_root_kind(Roman::of_interval(Interval::of_i_alt(degree, alt)), kind);
+        EXPECT_EQ(roman_label(chord), chord.to_string());
+        EXPECT_EQ(roman_label(chord, true), "(" + chord.to_string() + ")");
+      }
+    }
+  }
+}
+
+TEST(Labels, ResolutionsNameTheirTargetUnlessItIsTheTonic) {
+  EXPECT_EQ(resolution_label(true, Roman::of_string("I")), "V7");
+  EXPECT_EQ(resolution_label(false, Roman::of_string("I")), "subV7");
+  EXPECT_EQ(resolution_label(true, Roman::of_string("II")), "V7/II");
+  EXPECT_EQ(resolution_label(false, Roman::of_string("bVI")), "subV7/bVI");
+  EXPECT_EQ(resolution_label(true, Roman::of_string("#IV")), "V7/#IV");
+}
+
+TEST(Labels, TextsInParenthesesAreMadeOnceAndKept) {
+  const std::string_view first = in_parentheses(std::string("V7/II"));
+  EXPECT_EQ(first, "(V7/II)");
+  EXPECT_EQ(in_parentheses("V7/II").data(), first.data());
+  EXPECT_EQ(in_parentheses(""), "()");
+}
+
+}  // namespace
+}  // namespace sorvo::annotation
