@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <numeric>
 #include <span>
 #include <utility>
 
@@ -67,33 +69,25 @@ std::vector<Bracket> brackets_of(const std::vector<AnnotatedRegion>& regions) {
 
 namespace {
 
-// Cuts the first `length` beats off the piece and returns them; the piece is
-// left as the continuation that holds the rest.
-Piece cut_head(Piece& piece, Rational length) {
-  Piece rest{piece.start + length, piece.duration - length, nullptr};
-  const Piece head{piece.start, length, piece.chord};
-  piece = rest;
-  return head;
-}
-
-// The pieces of a complete bar last whole beats (or their common length
-// would have failed to be worked out), and the chart starts at beat 0.
-Slot slot_of(const Piece& piece) { return Slot{piece.start.to_int(), piece.chord}; }
+// A piece of the bar being filled: its chord (none for the continuation of
+// a piece cut at a bar line) and its length in beats. Every time in a chart
+// is a whole number of beats, the chart starts at beat 0 and pieces follow
+// each other without gaps, so a piece's start is counted from its bar's; a
+// bar may hold very many pieces of no length, so each takes little room.
+struct BarPiece {
+  const AnnotatedChord* chord;
+  std::int64_t length;
+};
 
 // The bar being filled; a deque, so that a bar of many chords of no
 // duration grows without copies.
-using Bar = std::deque<Piece>;
+using Bar = std::deque<BarPiece>;
 
 // gcd(...gcd(gcd(4, d1), d2)..., dn): 1, 2 or 4 for a complete bar.
-Rational equal_piece_length(const Bar& bar) {
-  Rational g = bar_beats;
-  for (const Piece& piece : bar) {
-    // Most pieces last a multiple of the length found so far (a whole
-    // number of beats, at least 1), which they leave as it is.
-    if (piece.duration.is_whole() && piece.duration.num() % g.num() == 0) continue;
-    g = gcd(g, piece.duration);
-  }
-  return g;
+std::int64_t equal_piece_length(const Bar& bar) {
+  std::int64_t length = bar_beats;
+  for (const BarPiece& piece : bar) length = std::gcd(length, piece.length);
+  return length;
 }
 
 // Builds the grid one piece at a time, so that no copy of the whole chart's
@@ -102,33 +96,46 @@ Rational equal_piece_length(const Bar& bar) {
 // unfinished last bar get no column.
 class GridBuilder {
  public:
-  void add(Piece piece) {
-    while (used_ + piece.duration > bar_beats) {
-      bar_.push_back(cut_head(piece, bar_beats - used_));
+  void add(const Piece& piece) {
+    const AnnotatedChord* chord = piece.chord;
+    std::int64_t length = piece.duration.to_int();
+    while (used_ + length > bar_beats) {
+      const std::int64_t head = bar_beats - used_;
+      bar_.push_back({chord, head});
+      chord = nullptr;  // what follows the bar line continues the piece
+      length -= head;
       used_ = bar_beats;
       close_full_bar();
     }
-    used_ += piece.duration;
-    bar_.push_back(piece);
+    used_ += length;
+    bar_.push_back({chord, length});
     close_full_bar();
   }
   Grid take_grid() { return std::move(grid_); }
 
  private:
+  // A piece longer than the bar's equal length takes several slots, the
+  // later ones continuing it.
   void close_full_bar() {
     if (used_ != bar_beats) return;
-    const Rational length = equal_piece_length(bar_);
-    for (Piece& piece : bar_) {
-      while (piece.duration > length) grid_.push_back(slot_of(cut_head(piece, length)));
-      grid_.push_back(slot_of(piece));
+    const std::int64_t length = equal_piece_length(bar_);
+    std::int64_t start = bar_start_;
+    for (const BarPiece& piece : bar_) {
+      grid_.push_back(Slot{start, piece.chord});
+      for (std::int64_t cut = length; cut < piece.length; cut += length) {
+        grid_.push_back(Slot{start + cut, nullptr});
+      }
+      start += piece.length;
     }
     bar_.clear();
+    bar_start_ += bar_beats;
     used_ = 0;
   }
 
   Grid grid_;
   Bar bar_;
-  Rational used_ = 0;  // the beats the bar's pieces take
+  std::int64_t bar_start_ = 0;
+  std::int64_t used_ = 0;  // the beats the bar's pieces take
 };
 
 }  // namespace
