@@ -1,6 +1,7 @@
 #include "keys/least_cost_partition.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -134,13 +135,32 @@ struct LastRegion {
   std::optional<std::size_t> candidate;
 };
 
-std::vector<DivisionRegion> regions_back_from_the_end(const std::vector<LastRegion>& last_regions,
+// The same kept in eight bytes, for there is one per element: charts are far
+// shorter than 2^32 elements (see above), and there are 24 candidates.
+class StoredLastRegion {
+ public:
+  explicit StoredLastRegion(const LastRegion& region)
+      : start_(static_cast<std::uint32_t>(region.start)),
+        candidate_(region.candidate ? static_cast<std::int8_t>(*region.candidate) : none) {}
+  std::size_t start() const { return start_; }
+  std::optional<std::size_t> candidate() const {
+    if (candidate_ == none) return std::nullopt;
+    return static_cast<std::size_t>(candidate_);
+  }
+
+ private:
+  static constexpr std::int8_t none = -1;
+  std::uint32_t start_;
+  std::int8_t candidate_;
+};
+
+std::vector<DivisionRegion> regions_back_from_the_end(const std::vector<StoredLastRegion>& last_regions,
                                                       const std::vector<double>& totals) {
   std::vector<DivisionRegion> regions;
   for (std::size_t end = last_regions.size(); end > 0;) {
-    const LastRegion& last = last_regions[end - 1];
-    regions.push_back({last.start, last.candidate, totals[end - 1]});
-    end = last.start;
+    const StoredLastRegion& last = last_regions[end - 1];
+    regions.push_back({last.start(), last.candidate(), totals[end - 1]});
+    end = last.start();
   }
   std::ranges::reverse(regions);
   return regions;
@@ -155,7 +175,7 @@ std::vector<DivisionRegion> least_cost_partition(std::span<const Mode> modes, co
   const std::size_t n = classes.element_count();
   std::vector<KeyRegionEnds> keys(modes.begin(), modes.end());
   std::vector<double> totals;  // totals[k]: least cost of the elements 0 .. k
-  std::vector<LastRegion> last_regions;
+  std::vector<StoredLastRegion> last_regions;
   totals.reserve(n);
   last_regions.reserve(n);
 
@@ -181,7 +201,7 @@ std::vector<DivisionRegion> least_cost_partition(std::span<const Mode> modes, co
       best_total = lone_element_cost + cost_before_end;
     }
     totals.push_back(best_total);
-    last_regions.push_back(best);
+    last_regions.emplace_back(best);
   }
   return regions_back_from_the_end(last_regions, totals);
 }
