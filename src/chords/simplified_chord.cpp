@@ -1,12 +1,16 @@
 #include "chords/simplified_chord.h"
 
+#include <algorithm>
+
 #include "chords/chord_kind.h"
 #include "theory/utils.h"
 
 namespace sorvo {
 
 SimplifiedChord::SimplifiedChord(Note root, std::string_view kind, Chord original)
-    : root_(root), kind_(kind), original_(std::move(original)) {}
+    : root_(root),
+      kind_(static_cast<std::uint8_t>(std::ranges::find(chord_kind::kind_names, kind) - chord_kind::kind_names.begin())),
+      original_(std::move(original)) {}
 
 SimplifiedChord SimplifiedChord::of_chord(const Chord& chord) {
   return SimplifiedChord(chord.root(), chord_kind::of_intervals(chord.intervals()), chord);
@@ -16,13 +20,13 @@ SimplifiedChord SimplifiedChord::of_symbol(std::string_view text) { return of_ch
 
 std::string SimplifiedChord::to_string() const {
   std::string text = root_.to_string();
-  text += kind_;
+  text += kind();
   return text;
 }
 
 int SimplifiedChord::compare(const SimplifiedChord& a, const SimplifiedChord& b) {
   if (a.root_ != b.root_) return utils::sign(a.root_ <=> b.root_);
-  return utils::sign(a.kind_ <=> b.kind_);
+  return utils::sign(a.kind() <=> b.kind());
 }
 
 }  // namespace sorvo

@@ -1,10 +1,12 @@
 // A chord reduced to its root and kind, keeping the full chord beside it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "chords/chord.h"
+#include "chords/chord_kind.h"
 #include "theory/note.h"
 
 namespace sorvo {
@@ -16,7 +18,9 @@ class SimplifiedChord {
   static SimplifiedChord of_symbol(std::string_view text);
 
   const Note& root() const { return root_; }
-  std::string_view kind() const { return kind_; }  // a kind name or "??"
+  std::string_view kind() const {  // a kind name or "??"
+    return kind_ < chord_kind::kind_names.size() ? chord_kind::kind_names[kind_] : "??";
+  }
   const Chord& original() const { return original_; }
   std::string to_string() const;  // root then kind: "C7", "DbMaj", "F??"
 
@@ -26,7 +30,9 @@ class SimplifiedChord {
  private:
   SimplifiedChord(Note root, std::string_view kind, Chord original);
   Note root_;
-  std::string_view kind_;
+  // The kind's place among the kind names, or their count for "??": a
+  // chart's every chord holds one, so it takes a byte.
+  std::uint8_t kind_;
   Chord original_;
 };
 
