@@ -179,7 +179,7 @@ void HostileInput(benchmark::State& state) {
 }
 
 #define HOSTILE(shape)                                                                               \
-  BENCHMARK(HostileInput<shape>)->Name(#shape)->Arg(64)->Arg(256)->Arg(1024)->UseManualTime()->Iterations(3) \
+  BENCHMARK(HostileInput<shape>)->Name(#shape)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->UseManualTime()->Iterations(3) \
       ->Unit(benchmark::kMillisecond)
 
 HOSTILE(long_holds);

@@ -80,6 +80,7 @@ std::vector<std::optional<SlotArrow>> slot_arrows(const Grid& grid) {
 // from the slot where the one before it was found.
 std::vector<SlotKey> slot_keys(const std::vector<AnnotatedRegion>& regions, const Grid& grid) {
   std::vector<SlotKey> keys;
+  keys.reserve(regions.size());
   std::size_t from = 0;
   for (const AnnotatedRegion& region : regions) {
     if (const auto slot = slot_at(grid, region_start(region), from)) {
