@@ -47,6 +47,11 @@ class BarList {
     return true;
   }
   void close_bar() { ends_.push_back(chords_.size()); }
+  // Storage for up to this many chords and bars, taken at once.
+  void reserve(std::size_t chords, std::size_t bars) {
+    chords_.reserve(chords);
+    ends_.reserve(bars);
+  }
   void add_bar(std::span<const BarEntry> bar) {
     chords_.insert(chords_.end(), bar.begin(), bar.end());
     close_bar();

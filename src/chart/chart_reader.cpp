@@ -226,6 +226,10 @@ Chart read_chart(std::string text) {
   Chart chart;
   chart.text = std::make_shared<const std::string>(std::move(text));
   std::string_view content = *chart.text;
+  // A chord or a bar takes at least two characters of the text (a symbol or
+  // "_" and a blank; a symbol and a '|'), so this much storage is never
+  // outgrown; what is not used is never touched.
+  chart.bars.reserve(content.size() / 2, content.size() / 2);
   BarReader bars(chart.bars);
   while (!content.empty()) {
     const std::size_t newline = content.find('\n');

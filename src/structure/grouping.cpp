@@ -206,33 +206,30 @@ std::vector<AnalysisElement> group_two_fives(std::vector<AnalysisElement> elemen
   return grouped;
 }
 
-// The chain grows while each next element pairs with its newest member.
+// The chain grows while each next element pairs with its newest member; an
+// element that starts no chain is kept as it is.
 std::vector<AnalysisElement> group_dominant_chains(std::vector<AnalysisElement> elements) {
   std::vector<AnalysisElement> grouped;
-  if (elements.empty()) return grouped;
-  auto close = [&](std::vector<AnalysisElement>&& chain) {
-    if (chain.size() == 1) {
-      grouped.push_back(std::move(chain.front()));
-    } else {
-      grouped.push_back(AnalysisElement::DominantChain{std::move(chain)});
-    }
-  };
+  grouped.reserve(elements.size());
   std::span<AnalysisElement> rest = elements;
-  std::vector<AnalysisElement> chain{std::move(rest.front())};
-  rest = rest.subspan(1);
   while (!rest.empty()) {
-    const AnalysisElement& newest = chain.back();
-    const std::size_t length =
-        matched_length([&](const AnalysisElement& b) { return is_dominant_pair(newest, b); }, rest);
-    if (length > 0) {
-      chain.push_back(take_matched(rest, length));
-    } else {
-      close(std::move(chain));
-      chain = {std::move(rest.front())};
-      rest = rest.subspan(1);
+    AnalysisElement head = std::move(rest.front());
+    rest = rest.subspan(1);
+    std::size_t length =
+        matched_length([&](const AnalysisElement& b) { return is_dominant_pair(head, b); }, rest);
+    if (length == 0) {
+      grouped.push_back(std::move(head));
+      continue;
     }
+    std::vector<AnalysisElement> chain;
+    chain.push_back(std::move(head));
+    do {
+      chain.push_back(take_matched(rest, length));
+      const AnalysisElement& newest = chain.back();
+      length = matched_length([&](const AnalysisElement& b) { return is_dominant_pair(newest, b); }, rest);
+    } while (length > 0);
+    grouped.push_back(AnalysisElement::DominantChain{std::move(chain)});
   }
-  close(std::move(chain));
   return grouped;
 }
 
