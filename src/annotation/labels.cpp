@@ -1,6 +1,5 @@
 #include "annotation/labels.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -56,10 +55,6 @@ const std::vector<std::string>& resolution_texts() {
   return texts;
 }
 
-std::size_t kind_index(std::string_view kind) {
-  return static_cast<std::size_t>(std::ranges::find(chord_kind::kind_names, kind) - chord_kind::kind_names.begin());
-}
-
 struct TextHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
@@ -68,7 +63,7 @@ struct TextHash {
 }  // namespace
 
 std::string_view roman_label(const RomanChord& chord, bool in_parentheses) {
-  const std::size_t cell = static_cast<std::size_t>(chord.root().note().index()) * kind_count + kind_index(chord.kind());
+  const std::size_t cell = static_cast<std::size_t>(chord.root().note().index()) * kind_count + chord_kind::index_of(chord.kind());
   return roman_texts()[cell * 2 + (in_parentheses ? 1 : 0)];
 }
 

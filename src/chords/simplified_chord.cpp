@@ -1,7 +1,5 @@
 #include "chords/simplified_chord.h"
 
-#include <algorithm>
-
 #include "chords/chord_kind.h"
 #include "theory/utils.h"
 
@@ -9,7 +7,7 @@ namespace sorvo {
 
 SimplifiedChord::SimplifiedChord(Note root, std::string_view kind, Chord original)
     : root_(root),
-      kind_(static_cast<std::uint8_t>(std::ranges::find(chord_kind::kind_names, kind) - chord_kind::kind_names.begin())),
+      kind_(static_cast<std::uint8_t>(chord_kind::index_of(kind))),
       original_(std::move(original)) {}
 
 SimplifiedChord SimplifiedChord::of_chord(const Chord& chord) {

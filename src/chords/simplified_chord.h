@@ -18,9 +18,8 @@ class SimplifiedChord {
   static SimplifiedChord of_symbol(std::string_view text);
 
   const Note& root() const { return root_; }
-  std::string_view kind() const {  // a kind name or "??"
-    return kind_ < chord_kind::kind_names.size() ? chord_kind::kind_names[kind_] : "??";
-  }
+  std::string_view kind() const { return chord_kind::kind_at(kind_); }  // a kind name or "??"
+  std::size_t kind_index() const { return kind_; }                    // see chord_kind::index_of
   const Chord& original() const { return original_; }
   std::string to_string() const;  // root then kind: "C7", "DbMaj", "F??"
 

@@ -99,21 +99,11 @@ ChordClass class_by_tests(Note root, std::string_view kind, const Key& key) {
 
 // Every spelled note (seven letters, five alterations) and every kind ("??"
 // last), each with an index into a key's row below.
-constexpr int letters = 7;
 constexpr int alterations = 5;
-constexpr int notes = letters * alterations;
-constexpr int kinds = 9;
+constexpr int notes = Note::count;
+constexpr int kinds = static_cast<int>(chord_kind::kind_names.size()) + 1;
 
-int note_index(Note note) { return note.n() * alterations + note.alt() + 2; }
 Note note_of(int index) { return Note::of_n_alt(index / alterations, index % alterations - 2); }
-
-int kind_index(std::string_view kind) {
-  const auto& names = chord_kind::kind_names;
-  return static_cast<int>(std::ranges::find(names, kind) - names.begin());  // 8 for "??"
-}
-std::string_view kind_of(int index) {
-  return index < static_cast<int>(chord_kind::kind_names.size()) ? chord_kind::kind_names[index] : "??";
-}
 
 // The class of a chord of each root and kind (a cell) in each key: the
 // analysis asks about the same few cells over and over, so each answer is
@@ -121,11 +111,11 @@ std::string_view kind_of(int index) {
 ChordClass class_of_cell(std::size_t cell, const Key& key) {
   static std::array<std::array<std::optional<ChordClass>, notes * kinds>, notes * 2> known;
   std::optional<ChordClass>& known_class =
-      known[static_cast<std::size_t>(note_index(key.tonic) * 2 + (key.is_minor ? 1 : 0))][cell];
+      known[static_cast<std::size_t>(key.tonic.index() * 2 + (key.is_minor ? 1 : 0))][cell];
   if (!known_class) {
     const int root = static_cast<int>(cell) / kinds;
     const int kind = static_cast<int>(cell) % kinds;
-    known_class = class_by_tests(note_of(root), kind_of(kind), key);
+    known_class = class_by_tests(note_of(root), chord_kind::kind_at(static_cast<std::size_t>(kind)), key);
   }
   return *known_class;
 }
@@ -133,7 +123,7 @@ ChordClass class_of_cell(std::size_t cell, const Key& key) {
 // Where an element's representative chord sits in a key's row.
 std::size_t cell_of(const AnalysisElement& element) {
   const SimplifiedChord& chord = representative_chord(element).simplified;
-  return static_cast<std::size_t>(note_index(chord.root()) * kinds + kind_index(chord.kind()));
+  return static_cast<std::size_t>(chord.root().index() * kinds) + chord.kind_index();
 }
 
 // The candidates that classify a chord of the cell, with its class in each:

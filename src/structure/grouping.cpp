@@ -116,14 +116,14 @@ bool is_passing_pair(const AnalysisElement& x, const AnalysisElement& y) {
          has_kind(chord_of(x), "7");
 }
 
-// How many elements at the front make the element that passes the test: 1
-// when the front one does, 2 when a passing chord is followed by one that
-// does, 0 when neither.
-template <typename Test>
-std::size_t matched_length(const Test& test, Elements elements) {
+// How many elements at the front make the element that pairs with `head`
+// (pairs(head, element) holds): 1 when the front one does, 2 when a passing
+// chord is followed by one that does, 0 when neither.
+using Pairing = bool (*)(const AnalysisElement&, const AnalysisElement&);
+std::size_t matched_length(const AnalysisElement& head, Pairing pairs, Elements elements) {
   if (elements.empty()) return 0;
-  if (test(elements[0])) return 1;
-  if (elements.size() >= 2 && is_passing_pair(elements[0], elements[1]) && test(elements[1])) return 2;
+  if (pairs(head, elements[0])) return 1;
+  if (elements.size() >= 2 && is_passing_pair(elements[0], elements[1]) && pairs(head, elements[1])) return 2;
   return 0;
 }
 
@@ -195,8 +195,7 @@ std::vector<AnalysisElement> group_two_fives(std::vector<AnalysisElement> elemen
   while (!rest.empty()) {
     AnalysisElement head = std::move(rest.front());
     rest = rest.subspan(1);
-    const std::size_t length =
-        matched_length([&](const AnalysisElement& b) { return is_two_five(head, b); }, rest);
+    const std::size_t length = matched_length(head, is_two_five, rest);
     if (length == 0) {
       grouped.push_back(std::move(head));
     } else {
@@ -215,8 +214,7 @@ std::vector<AnalysisElement> group_dominant_chains(std::vector<AnalysisElement> 
   while (!rest.empty()) {
     AnalysisElement head = std::move(rest.front());
     rest = rest.subspan(1);
-    std::size_t length =
-        matched_length([&](const AnalysisElement& b) { return is_dominant_pair(head, b); }, rest);
+    std::size_t length = matched_length(head, is_dominant_pair, rest);
     if (length == 0) {
       grouped.push_back(std::move(head));
       continue;
@@ -225,8 +223,7 @@ std::vector<AnalysisElement> group_dominant_chains(std::vector<AnalysisElement> 
     chain.push_back(std::move(head));
     do {
       chain.push_back(take_matched(rest, length));
-      const AnalysisElement& newest = chain.back();
-      length = matched_length([&](const AnalysisElement& b) { return is_dominant_pair(newest, b); }, rest);
+      length = matched_length(chain.back(), is_dominant_pair, rest);
     } while (length > 0);
     grouped.push_back(AnalysisElement::DominantChain{std::move(chain)});
   }
@@ -241,8 +238,7 @@ std::vector<AnalysisElement> group_passing_chords(std::vector<AnalysisElement> e
     grouped.push_back(std::move(rest.front()));
     rest = rest.subspan(1);
     const AnalysisElement& head = grouped.back();
-    const std::size_t length =
-        matched_length([&](const AnalysisElement& b) { return resolves_to(head, b); }, rest);
+    const std::size_t length = matched_length(head, resolves_to, rest);
     if (length > 0) grouped.push_back(take_matched(rest, length));
   }
   return grouped;
