@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "chart/chart.h"
-#include "driver/analysis.h"
+#include "analysis/analyser.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ sorvo::Chart one_key(std::int64_t chords) {
 template <sorvo::Chart (*generate)(std::int64_t)>
 void Analyse(benchmark::State& state) {
   const sorvo::Chart chart = generate(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(sorvo::driver::analyse(chart));
+  sorvo::analysis::Analyser analyser;
+  for (auto _ : state) benchmark::DoNotOptimize(analyser.analyse(chart));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

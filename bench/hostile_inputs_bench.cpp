@@ -129,7 +129,8 @@ Run run_in_child(const std::string& path) {
     std::FILE* out = std::fopen("/dev/null", "w");
     int status = 0;
     try {
-      sorvo::driver::process_file(path, out);
+      sorvo::analysis::Analyser analyser;
+      sorvo::driver::process_file(path, out, analyser);
     } catch (const std::bad_alloc&) {
       status = out_of_memory_status;
     } catch (const std::exception&) {

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static std::FILE* const analysis = std::fopen("/dev/null", "w");
   file.hold(data, size);
   try {
-    sorvo::driver::process_file(file.path, analysis);
+    sorvo::analysis::Analyser analyser;
+    sorvo::driver::process_file(file.path, analysis, analyser);
   } catch (const sorvo::Error& error) {
     // The report the user would see must be printable for any message.
     (void)sorvo::driver::format_escaped(error);

@@ -34,7 +34,7 @@ const AnalysisElement& first_member(const std::vector<AnalysisElement>& members)
 AnnotatedElement annotated(const TimedChord& chord, Reading reading) {
   return AnnotatedElement::Chord{AnnotatedChord{chord.start, chord.duration,
                                                 chord.simplified.original(),
-                                                reading.label, std::move(reading.arrow)}};
+                                                reading.label, std::move(reading.arrow), chord.written}};
 }
 
 bool is_dominant_seventh(const SimplifiedChord& chord) { return chord.kind() == "7"; }

@@ -2,6 +2,7 @@
 // every dominant that resolves an arrow to the chord it resolves to.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -42,6 +43,7 @@ struct AnnotatedChord {
   Chord chord;  // the symbol as parsed from the chart, bass included
   std::string_view label;  // a text kept for the whole run (see labels.h)
   Arrow arrow;
+  std::uint32_t written = 0;  // the first of the chart's chords it stands for
 };
 
 using AnnotatedElement = Element<AnnotatedChord>;

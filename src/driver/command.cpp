@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "chart/chart_reader.h"
-#include "driver/analysis.h"
+#include "analysis/analyser.h"
 #include "driver/error_report.h"
 #include "render/layout.h"
 #include "render/text_printer.h"
@@ -56,21 +56,19 @@ int report(const std::string& escaped_form, const std::string& raw_form) {
 
 }  // namespace
 
-void process_file(const std::string& filename, std::FILE* out) {
-  // Nothing after the grouping needs the chart, so it goes before the rest
-  // of the analysis is made.
-  std::vector<AnalysisElement> grouped = grouped_chords(chart_reader::read(filename));
-  const std::vector<AnnotatedRegion> regions = analyse(std::move(grouped));
+void process_file(const std::string& filename, std::FILE* out, analysis::Analyser& analyser) {
+  const AnalysedChart chart = analyser.analyse(chart_reader::read(filename));
   // The layout is complete before anything is written: a chart whose
   // analysis fails prints nothing.
-  const render::Layout layout = render::lay_out(regions);
+  const render::Layout layout = render::lay_out(chart);
   render::print_layout(layout, [out](const std::string& block) { write_output(out, block); });
 }
 
 int main(int argc, char** argv) {
   try {
     if (argc < 2) write_output(stdout, "Usage: sorvo vrelfilename ...\n");
-    for (int i = 1; i < argc; ++i) process_file(argv[i], stdout);
+    analysis::Analyser analyser;
+    for (int i = 1; i < argc; ++i) process_file(argv[i], stdout, analyser);
     flush_output(stdout);
   } catch (const std::exception& error) {
     return report(format_escaped(error), format_raw(error));

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/analyser.h"
+
 namespace sorvo::driver {
 
 // Runs the whole program on the argument vector and returns the exit status.
 int main(int argc, char** argv);
 
 // Analyses one chart file and writes its analysis to out.
-void process_file(const std::string& filename, std::FILE* out);
+void process_file(const std::string& filename, std::FILE* out, analysis::Analyser& analyser);
 
 }  // namespace sorvo::driver

@@ -11,10 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/analyser.h"
 #include "chart/chart_reader.h"
-#include "driver/analysis.h"
 #include "driver/error_report.h"
-#include "render/layout.h"
 #include "export/chord_rows.h"
 #include "export/summary.h"
 #include "export/table.h"
@@ -23,7 +22,8 @@ namespace {
 
 using namespace sorvo::exporting;
 
-constexpr std::string_view usage = "Usage: sorvo-export [--format tsv|jsonl] [--summary] [-o FILE] CHART...\n";
+constexpr std::string_view usage =
+    "Usage: sorvo-export [--format tsv|jsonl] [--summary | --totals] [-o FILE] CHART...\n";
 
 constexpr std::string_view help =
     "Writes the harmonic analysis of chart files as a table, for loading into data tools.\n"
@@ -35,7 +35,8 @@ constexpr std::string_view help =
     "\n"
     "  --format tsv    tab-separated values with a header line (the default)\n"
     "  --format jsonl  JSON Lines: one object per row, with the same keys\n"
-    "  --summary       one line per chart instead, and a closing TOTAL line\n"
+    "  --summary       one line per chart instead\n"
+    "  --totals        one line of the summary's counts over all the charts instead\n"
     "  -o FILE         write to FILE instead of standard output\n"
     "  --help          print this help and exit\n"
     "  --version       print the version and exit\n"
@@ -43,9 +44,11 @@ constexpr std::string_view help =
     "Exit status: 0 when every chart was analysed, 1 when some failed, 2 for a usage\n"
     "error or an output that cannot be written.\n";
 
+enum class Table { Chords, Summary, Totals };
+
 struct Options {
   Format format = Format::Tsv;
-  bool summary = false;
+  Table table = Table::Chords;
   std::string output;  // empty for standard output
   std::vector<std::string> charts;
 };
@@ -77,24 +80,22 @@ class Output {
 // Analyses every chart and writes its rows, or its summary line, as soon as
 // it is done; the exit status is 1 when a chart failed.
 int export_charts(const Options& options, Output& output) {
-  const auto columns = options.summary ? std::span<const Column>(summary_columns) : std::span<const Column>(chord_columns);
+  const auto columns = options.table == Table::Chords ? std::span<const Column>(chord_columns)
+                                                      : std::span<const Column>(summary_columns);
   output.write(header_line(options.format, columns));
   ChartSummary total = empty_total();
+  sorvo::analysis::Analyser analyser;
   int status = 0;
   for (const std::string& file : options.charts) {
     std::string lines;
     try {
-      const sorvo::Chart chart = sorvo::chart_reader::read(file);
-      const std::vector<sorvo::AnnotatedRegion> regions = sorvo::driver::analyse(chart);
-      // A chart that sorvo cannot lay out fails here as it fails there.
-      (void)sorvo::render::lay_out(regions);
-      const std::vector<ChordRow> rows = chord_rows(chart, regions);
-      if (options.summary) {
-        const ChartSummary summary = summarise(file, chart, regions, rows);
-        add_to_total(total, summary);
-        lines = row_line(options.format, columns, summary_values(summary));
+      const sorvo::AnalysedChart chart = analyser.analyse(sorvo::chart_reader::read(file));
+      if (options.table == Table::Chords) {
+        for (const auto& row : chord_rows(file, chart)) lines += row_line(options.format, columns, row);
       } else {
-        for (const ChordRow& row : rows) lines += row_line(options.format, columns, chord_values(file, chart, row));
+        const ChartSummary summary = summarise(file, chart);
+        add_to_total(total, summary);
+        if (options.table == Table::Summary) lines = row_line(options.format, columns, summary_values(summary));
       }
     } catch (const std::exception& error) {
       std::cerr << "sorvo-export: " << file << ": " << sorvo::driver::format_escaped(error) << "\n";
@@ -103,7 +104,7 @@ int export_charts(const Options& options, Output& output) {
     }
     output.write(lines);
   }
-  if (options.summary) output.write(row_line(options.format, columns, summary_values(total)));
+  if (options.table == Table::Totals) output.write(row_line(options.format, columns, summary_values(total)));
   return status;
 }
 
@@ -129,7 +130,9 @@ int main(int argc, char** argv) {
       std::cout << "sorvo-export " SORVO_VERSION "\n";
       return 0;
     } else if (arg == "--summary") {
-      options.summary = true;
+      options.table = Table::Summary;
+    } else if (arg == "--totals") {
+      options.table = Table::Totals;
     } else if (arg == "--format" || arg.starts_with("--format=")) {
       const char* format = arg == "--format" ? next_value() : argv[i] + std::strlen("--format=");
       if (format == nullptr) return usage_error("option --format needs tsv or jsonl");

@@ -3,40 +3,17 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
-#include <variant>
-
-#include "theory/visitor.h"
 
 namespace sorvo::exporting {
 namespace {
 
-// Counts the patterns of an element and of the groups inside it.
-void count_patterns(const AnnotatedElement& element, ChartSummary& summary) {
-  const auto each = [&](const std::vector<AnnotatedElement>& members) {
-    for (const AnnotatedElement& member : members) count_patterns(member, summary);
-  };
-  std::visit(overloaded{
-                 [](const AnnotatedElement::Chord&) {},
-                 [&](const AnnotatedElement::Turnaround& g) {
-                   ++summary.turnarounds;
-                   each(g.members);
-                 },
-                 [&](const AnnotatedElement::TwoFive& g) {
-                   ++summary.two_fives;
-                   count_patterns(g.two, summary);
-                   count_patterns(g.five, summary);
-                 },
-                 [&](const AnnotatedElement::DominantChain& g) {
-                   ++summary.dominant_chains;
-                   each(g.members);
-                 },
-                 [&](const AnnotatedElement::PassingChord& g) {
-                   ++summary.passing_chords;
-                   count_patterns(g.passing, summary);
-                   count_patterns(g.target, summary);
-                 },
-             },
-             element.node());
+void count_group(GroupKind kind, ChartSummary& summary) {
+  switch (kind) {
+    case GroupKind::Turnaround: ++summary.turnarounds; break;
+    case GroupKind::TwoFive: ++summary.two_fives; break;
+    case GroupKind::DominantChain: ++summary.dominant_chains; break;
+    case GroupKind::PassingChord: ++summary.passing_chords; break;
+  }
 }
 
 void count_dominant(std::string_view label, ChartSummary& summary) {
@@ -47,27 +24,23 @@ void count_dominant(std::string_view label, ChartSummary& summary) {
 
 }  // namespace
 
-ChartSummary summarise(const std::string& file, const Chart& chart, const std::vector<AnnotatedRegion>& regions,
-                       const std::vector<ChordRow>& rows) {
+ChartSummary summarise(const std::string& file, const AnalysedChart& chart) {
   ChartSummary summary;
   summary.file = file;
   summary.tune = chart.name;
-  summary.chords = static_cast<std::int64_t>(rows.size());
-  summary.bars = static_cast<std::int64_t>(chart.bars.size());
-  summary.regions = static_cast<std::int64_t>(regions.size());
-  std::map<std::string, Rational> beats_in_key;
-  for (const AnnotatedRegion& region : regions) {
-    const std::string key = region.key.name();
-    summary.keys += (summary.keys.empty() ? "" : " ") + key;
-    for (const AnnotatedElement& element : region.elements) {
-      count_patterns(element, summary);
-      for_each_chord(element, [&](const AnnotatedChord& chord) {
-        beats_in_key[key] += chord.duration;
-        summary.beats += chord.duration;
-        count_dominant(chord.label, summary);
-      });
-    }
+  summary.chords = static_cast<std::int64_t>(chart.written.size());
+  summary.bars = static_cast<std::int64_t>(chart.bars);
+  summary.regions = static_cast<std::int64_t>(chart.regions.size());
+  for (const KeyArea& region : chart.regions) {
+    summary.keys += (summary.keys.empty() ? "" : " ") + region.key.name();
   }
+  std::map<std::string, Rational> beats_in_key;
+  for (const AnalysedChord& chord : chart.chords) {
+    beats_in_key[chart.key_of(chord).name()] += chord.duration;
+    summary.beats += chord.duration;
+    count_dominant(chord.label, summary);
+  }
+  for (const Group& group : chart.groups) count_group(group.kind, summary);
   for (const auto& [key, beats] : beats_in_key) summary.home_beats = std::max(summary.home_beats, beats);
   return summary;
 }
@@ -109,7 +82,7 @@ const std::array<Column, 13> summary_columns = {{
 }};
 
 std::vector<std::string> summary_values(const ChartSummary& summary) {
-  const std::string home_share = summary.beats == 0 ? "" : (summary.home_beats / summary.beats).to_string();
+  const std::string home_share = summary.beats == 0 ? "" : decimal(summary.home_beats / summary.beats);
   return {summary.file,
           summary.tune,
           std::to_string(summary.chords),

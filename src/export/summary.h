@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "annotation/annotate.h"
-#include "chart/chart.h"
-#include "export/chord_rows.h"
+#include "analysis/analysed_chart.h"
 #include "export/table.h"
 #include "theory/rational.h"
 
@@ -35,8 +33,7 @@ struct ChartSummary {
   std::int64_t substitute_dominants = 0;
 };
 
-ChartSummary summarise(const std::string& file, const Chart& chart, const std::vector<AnnotatedRegion>& regions,
-                       const std::vector<ChordRow>& rows);
+ChartSummary summarise(const std::string& file, const AnalysedChart& chart);
 
 // The totals of the charts summed so far, named TOTAL: counts and beats add
 // up, so the home share of the total is that of all beats together.

@@ -42,13 +42,29 @@ std::string unicode_escape(unsigned code) {
   return text;
 }
 
-// Decimal digits with an optional leading minus: a JSON number as it stands.
-bool is_whole_number(std::string_view value) {
+bool is_digits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Decimal digits with an optional leading minus and decimal places: a JSON
+// number as it stands.
+bool is_json_number(std::string_view value) {
   if (value.starts_with('-')) value.remove_prefix(1);
-  return !value.empty() && value.find_first_not_of("0123456789") == std::string_view::npos;
+  const std::size_t point = value.find('.');
+  if (point == std::string_view::npos) return is_digits(value);
+  return is_digits(value.substr(0, point)) && is_digits(value.substr(point + 1));
 }
 
 }  // namespace
+
+std::string decimal(const Rational& share) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4f", static_cast<double>(share.num()) / static_cast<double>(share.den()));
+  std::string shown = text;
+  while (shown.ends_with('0')) shown.pop_back();
+  if (shown.ends_with('.')) shown.pop_back();
+  return shown;
+}
 
 std::string tsv_escaped(std::string_view value) {
   std::string out;
@@ -121,7 +137,7 @@ std::string row_line(Format format, std::span<const Column> columns, std::span<c
     line += ":";
     if (columns[i].type == ColumnType::Number && value.empty()) {
       line += "null";
-    } else if (columns[i].type == ColumnType::Number && is_whole_number(value)) {
+    } else if (columns[i].type == ColumnType::Number && is_json_number(value)) {
       line += value;
     } else {
       line += json_string(value);

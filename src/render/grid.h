@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "annotation/annotate.h"
+#include "analysis/analysed_chart.h"
 
 namespace sorvo::render {
 
@@ -17,7 +17,7 @@ namespace sorvo::render {
 // The grid's pieces all last whole beats, so a slot starts on a whole beat.
 struct Slot {
   std::int64_t start;  // in beats
-  const AnnotatedChord* chord;
+  const AnalysedChord* chord;
   friend bool operator==(const Slot&, const Slot&) = default;
 };
 

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <utility>
-#include <variant>
 
-#include "theory/errors.h"
-#include "theory/visitor.h"
 
 namespace sorvo::render {
 namespace {
@@ -28,62 +25,56 @@ std::vector<Mark> one_per_slot(std::vector<Mark> marks, int Mark::*slot) {
 
 }  // namespace
 
-Layout lay_out(const std::vector<AnnotatedRegion>& regions) {
-  Grid grid = time_grid(regions);
-  // With no slot there is no last column to carry the closing bar line.
-  if (grid.empty()) throw Failure("Chart is shorter than one 4-beat bar");
-  std::vector<SlotKey> keys = slot_keys(regions, grid);
-  std::vector<SlotBracket> brackets = slot_brackets(brackets_of(regions), grid);
-  std::vector<std::optional<SlotArrow>> arrows = slot_arrows(grid);
+Layout lay_out(const AnalysedChart& chart) {
+  Grid grid = time_grid(chart);
+  std::vector<SlotKey> keys = slot_keys(chart, grid);
+  std::vector<SlotBracket> brackets = slot_brackets(brackets_of(chart), grid);
+  std::vector<std::optional<SlotArrow>> arrows = slot_arrows(chart, grid);
   return Layout{std::move(grid), std::move(arrows), std::move(keys), std::move(brackets)};
 }
 
-std::vector<std::optional<SlotArrow>> slot_arrows(const Grid& grid) {
+std::vector<std::optional<SlotArrow>> slot_arrows(const AnalysedChart& chart, const Grid& grid) {
   std::vector<std::optional<SlotArrow>> arrows(grid.size());
+  const auto slot_of = [&](std::uint32_t chord, std::size_t from) {
+    return slot_at(grid, chart.chords[chord].start, from);
+  };
   // Downwards, so that the leg from a passing chord to the resolution
   // replaces the passing chord's own arrow. An arrow leads forward, mostly a
   // slot or two: its ends are searched for from the slot it leaves.
   for (std::size_t i = grid.size(); i-- > 0;) {
-    if (grid[i].chord == nullptr) continue;  // a continuation piece has no arrow
-    std::visit(overloaded{
-                   [](const arrow::NoArrow&) {},
-                   [&](const arrow::Resolve& a) {
-                     if (const auto target = slot_at(grid, a.target, i)) {
-                       arrows[i] = SlotArrow{ArrowStyle::Solid, *target};
-                     }
-                   },
-                   [&](const arrow::SubResolve& a) {
-                     if (const auto target = slot_at(grid, a.target, i)) {
-                       arrows[i] = SlotArrow{ArrowStyle::Dotted, *target};
-                     }
-                   },
-                   [&](const arrow::PassResolve& a) {
-                     const auto passing = slot_at(grid, a.passing, i);
-                     if (!passing) return;
-                     arrows[i] = SlotArrow{ArrowStyle::ToPassing, *passing};
-                     // A passing chord of no duration shares its time, and so
-                     // its index, with the resolution: there is no second leg
-                     // to draw, and an arrow from a slot to itself would never
-                     // end.
-                     const auto target = slot_at(grid, a.target, i);
-                     if (target && *target > *passing) {
-                       arrows[*passing] = SlotArrow{ArrowStyle::FromPassing, *target};
-                     }
-                   },
-               },
-               grid[i].chord->arrow);
+    if (grid[i].chord == nullptr || !grid[i].chord->arrow) continue;  // a continuation piece has no arrow
+    const ChordArrow& arrow = *grid[i].chord->arrow;
+    switch (arrow.kind) {
+      case ArrowKind::Resolve:
+        if (const auto target = slot_of(arrow.target, i)) arrows[i] = SlotArrow{ArrowStyle::Solid, *target};
+        break;
+      case ArrowKind::Substitute:
+        if (const auto target = slot_of(arrow.target, i)) arrows[i] = SlotArrow{ArrowStyle::Dotted, *target};
+        break;
+      case ArrowKind::ThroughPassing: {
+        const auto passing = slot_of(arrow.passing, i);
+        if (!passing) break;
+        arrows[i] = SlotArrow{ArrowStyle::ToPassing, *passing};
+        // A passing chord of no duration shares its time, and so its index,
+        // with the resolution: there is no second leg to draw, and an arrow
+        // from a slot to itself would never end.
+        const auto target = slot_of(arrow.target, i);
+        if (target && *target > *passing) arrows[*passing] = SlotArrow{ArrowStyle::FromPassing, *target};
+        break;
+      }
+    }
   }
   return arrows;
 }
 
 // The regions and the brackets come in time order: each is searched for
 // from the slot where the one before it was found.
-std::vector<SlotKey> slot_keys(const std::vector<AnnotatedRegion>& regions, const Grid& grid) {
+std::vector<SlotKey> slot_keys(const AnalysedChart& chart, const Grid& grid) {
   std::vector<SlotKey> keys;
-  keys.reserve(regions.size());
+  keys.reserve(chart.regions.size());
   std::size_t from = 0;
-  for (const AnnotatedRegion& region : regions) {
-    if (const auto slot = slot_at(grid, region_start(region), from)) {
+  for (const KeyArea& region : chart.regions) {
+    if (const auto slot = slot_at(grid, chart.chords[region.first].start, from)) {
       keys.push_back(SlotKey{*slot, region.key});
       from = static_cast<std::size_t>(*slot);
     }

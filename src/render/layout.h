@@ -1,13 +1,13 @@
 // The layout of a chart: the time grid's slots, with the rows drawn over
 // them (bar starts, arrows, key names, II-V brackets). It points into the
-// annotated regions it was made from, which must outlive it.
+// analysed chart it was made from, which must outlive it.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "annotation/annotate.h"
+#include "analysis/analysed_chart.h"
 #include "render/time_grid.h"
 #include "theory/key.h"
 
@@ -34,7 +34,7 @@ struct SlotKey {
 
 // A II-V bracket from the II's slot to the V's.
 struct SlotBracket {
-  BracketKind kind;
+  TwoFiveKind kind;
   int two;
   int five;
   friend bool operator==(const SlotBracket&, const SlotBracket&) = default;
@@ -49,16 +49,13 @@ struct Layout {
   std::vector<SlotBracket> brackets;
 };
 
-// The layout of one chart. Everything that can fail is checked here, so
-// that printing it cannot: throws Failure "Chart is shorter than one 4-beat
-// bar" when the grid has no slot. A key start, an arrow or a bracket that
-// points into the dropped unfinished last bar is left out.
-Layout lay_out(const std::vector<AnnotatedRegion>& regions);
+// The layout of one chart. A key start, an arrow or a bracket that points
+// into the dropped unfinished last bar is left out.
+Layout lay_out(const AnalysedChart& chart);
 
-std::vector<std::optional<SlotArrow>> slot_arrows(const Grid& grid);
+std::vector<std::optional<SlotArrow>> slot_arrows(const AnalysedChart& chart, const Grid& grid);
 // Where two key regions or two brackets start at one slot, the later wins.
-// Throws Not_found for a region without elements.
-std::vector<SlotKey> slot_keys(const std::vector<AnnotatedRegion>& regions, const Grid& grid);
+std::vector<SlotKey> slot_keys(const AnalysedChart& chart, const Grid& grid);
 std::vector<SlotBracket> slot_brackets(const std::vector<Bracket>& brackets, const Grid& grid);
 
 }  // namespace sorvo::render

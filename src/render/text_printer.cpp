@@ -77,7 +77,7 @@ char arrow_fill(ArrowStyle style) {
   return ' ';
 }
 
-char bracket_fill(BracketKind kind) { return kind == BracketKind::Dom ? '_' : '.'; }
+char bracket_fill(TwoFiveKind kind) { return kind == TwoFiveKind::Dominant ? '_' : '.'; }
 
 // The gap before the arrow's target, widened so that the arrow shows.
 int arrow_gap(ArrowStyle style, int gap, int width) {

@@ -8,61 +8,14 @@
 #include <span>
 #include <utility>
 
-#include "structure/element.h"
-#include "theory/errors.h"
 
 namespace sorvo::render {
-namespace {
 
-// The V of a II-V is a chord, or the target reached through a passing chord.
-const AnnotatedElement& five_chord(const AnnotatedElement& five) {
-  if (const auto* p = five.get_if<AnnotatedElement::PassingChord>()) return p->target;
-  return five;
-}
-
-Bracket twofive_bracket(const AnnotatedElement::TwoFive& group) {
-  const auto* two = group.two.get_if<AnnotatedElement::Chord>();
-  const auto* five = five_chord(group.five).get_if<AnnotatedElement::Chord>();
-  if (two == nullptr || five == nullptr) {
-    throw Failure("Twofive contains non-Chord and non-Passthru variant");
-  }
-  const BracketKind kind =
-      is_dom_twofive(two->chord.chord, five->chord.chord) ? BracketKind::Dom : BracketKind::Sub;
-  return Bracket{kind, two->chord.start, five->chord.start};
-}
-
-// Appends the element's brackets to out. Only a chain of dominants holds
-// II-Vs inside it; the members of a turnaround and the chords of a
-// passing-chord pair are not searched.
-void add_brackets(std::vector<Bracket>& out, const AnnotatedElement& element) {
-  if (const auto* group = element.get_if<AnnotatedElement::TwoFive>()) {
-    out.push_back(twofive_bracket(*group));
-  } else if (const auto* chain = element.get_if<AnnotatedElement::DominantChain>()) {
-    for (const AnnotatedElement& member : chain->members) add_brackets(out, member);
-  }
-}
-
-}  // namespace
-
-Rational region_start(const AnnotatedRegion& region) {
-  if (region.elements.empty()) throw Not_found();
-  return first_chord(region.elements.front()).start;
-}
-
-bool is_dom_twofive(const Chord& two, const Chord& five) {
-  return two.root().sub_note(five.root()).equiv(Interval::perfect_fifth());
-}
-
-std::vector<Bracket> brackets_of(const AnnotatedElement& element) {
+std::vector<Bracket> brackets_of(const AnalysedChart& chart) {
   std::vector<Bracket> brackets;
-  add_brackets(brackets, element);
-  return brackets;
-}
-
-std::vector<Bracket> brackets_of(const std::vector<AnnotatedRegion>& regions) {
-  std::vector<Bracket> brackets;
-  for (const AnnotatedRegion& region : regions) {
-    for (const AnnotatedElement& element : region.elements) add_brackets(brackets, element);
+  for (const Group& group : chart.groups) {
+    if (group.kind != GroupKind::TwoFive) continue;
+    brackets.push_back(Bracket{group.two_five, chart.chords[group.first].start, chart.chords[group.last].start});
   }
   return brackets;
 }
@@ -75,7 +28,7 @@ namespace {
 // each other without gaps, so a piece's start is counted from its bar's; a
 // bar may hold very many pieces of no length, so each takes little room.
 struct BarPiece {
-  const AnnotatedChord* chord;
+  const AnalysedChord* chord;
   std::int64_t length;
 };
 
@@ -97,7 +50,7 @@ std::int64_t equal_piece_length(const Bar& bar) {
 class GridBuilder {
  public:
   void add(const Piece& piece) {
-    const AnnotatedChord* chord = piece.chord;
+    const AnalysedChord* chord = piece.chord;
     std::int64_t length = piece.duration.to_int();
     while (used_ + length > bar_beats) {
       const std::int64_t head = bar_beats - used_;
@@ -146,13 +99,9 @@ Grid grid_of(std::span<const Piece> pieces) {
   return grid.take_grid();
 }
 
-Grid time_grid(const std::vector<AnnotatedRegion>& regions) {
+Grid time_grid(const AnalysedChart& chart) {
   GridBuilder grid;
-  for (const AnnotatedRegion& region : regions) {
-    for (const AnnotatedElement& element : region.elements) {
-      for_each_chord(element, [&](const AnnotatedChord& c) { grid.add(Piece{c.start, c.duration, &c}); });
-    }
-  }
+  for (const AnalysedChord& c : chart.chords) grid.add(Piece{c.start, c.duration, &c});
   return grid.take_grid();
 }
 

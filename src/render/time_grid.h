@@ -9,8 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "annotation/annotate.h"
-#include "chords/chord.h"
+#include "analysis/analysed_chart.h"
 #include "render/grid.h"
 #include "theory/rational.h"
 
@@ -24,37 +23,27 @@ inline constexpr std::int64_t bar_beats = 4;
 struct Piece {
   Rational start;
   Rational duration;
-  const AnnotatedChord* chord;  // none for a continuation piece
+  const AnalysedChord* chord;  // none for a continuation piece
 };
-
-// Dom: the II's root lies a perfect fifth above the V's; Sub: any other II-V.
-enum class BracketKind : std::uint8_t { Dom, Sub };
 
 // One II-V group, by the start times of its II and its V.
 struct Bracket {
-  BracketKind kind;
+  TwoFiveKind kind;
   Rational two;
   Rational five;
   friend bool operator==(const Bracket&, const Bracket&) = default;
 };
 
-// Where a region starts; throws Not_found for a region without elements.
-Rational region_start(const AnnotatedRegion& region);
-
-bool is_dom_twofive(const Chord& two, const Chord& five);
-// The II-V brackets, in time order; a turnaround is never searched for
-// II-Vs. A TwoFive of any other shape than (Chord, Chord) or (Chord,
-// PassingChord ending in a Chord) throws Failure "Twofive contains non-Chord
-// and non-Passthru variant".
-std::vector<Bracket> brackets_of(const AnnotatedElement& element);
-std::vector<Bracket> brackets_of(const std::vector<AnnotatedRegion>& regions);
+// The II-V brackets, in time order: each from the II to the V (the chord
+// resolved to, when the V goes through a passing chord).
+std::vector<Bracket> brackets_of(const AnalysedChart& chart);
 
 // The grid of the pieces in time order: each cut at the bar lines (multiples
 // of 4 beats) it crosses, then every complete bar into pieces of equal
 // length; an unfinished last bar is dropped.
 Grid grid_of(std::span<const Piece> pieces);
-// The grid of a chart's chords.
-Grid time_grid(const std::vector<AnnotatedRegion>& regions);
+// The grid of a chart's analysed chords.
+Grid time_grid(const AnalysedChart& chart);
 
 // The index of the slot that starts at t; where two slots start together
 // (after a chord of no duration), the later one. None for a time in the

@@ -38,7 +38,8 @@ std::vector<AnalysisElement> merged_chords(std::span<const ChordBeats> chords) {
   if (chords.empty()) return merged;
   TimedChord current{0, chords.front().second, parsed_symbol(chords.front().first)};
   std::string_view current_symbol = chords.front().first;
-  for (const auto& [symbol, beats] : chords.subspan(1)) {
+  for (std::size_t i = 1; i < chords.size(); ++i) {
+    const auto& [symbol, beats] = chords[i];
     // The same text names the same chord, so it goes on without a lookup.
     if (symbol == current_symbol) {
       current.duration += beats;
@@ -50,7 +51,7 @@ std::vector<AnalysisElement> merged_chords(std::span<const ChordBeats> chords) {
     } else {
       const Rational end = current.start + current.duration;
       merged.push_back(AnalysisElement::Chord{std::move(current)});
-      current = TimedChord{end, beats, next};
+      current = TimedChord{end, beats, next, static_cast<std::uint32_t>(i)};
       current_symbol = symbol;
     }
   }

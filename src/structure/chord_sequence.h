@@ -18,6 +18,7 @@ struct TimedChord {
   Rational start;               // in beats from the first chord
   Rational duration;            // in beats
   SimplifiedChord simplified;  // root and kind, with the parsed symbol
+  std::uint32_t written = 0;    // the first of the chart's chords it stands for
 };
 
 using AnalysisElement = Element<TimedChord>;

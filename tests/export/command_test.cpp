@@ -24,10 +24,10 @@ std::string tsv(const std::vector<std::string>& cells) {
 
 const std::string chord_header = tsv({"file", "tune", "chart_key", "bar", "beat", "onset", "duration", "chord",
                                       "root", "bass", "kind", "key", "region", "numeral", "label", "group",
-                                      "group_id", "arrow", "arrow_to"});
+                                      "group_id", "groups", "arrow", "arrow_to"});
 
 const std::string usage_error_tail =
-    "Usage: sorvo-export [--format tsv|jsonl] [--summary] [-o FILE] CHART...\nTry 'sorvo-export --help'.\n";
+    "Usage: sorvo-export [--format tsv|jsonl] [--summary | --totals] [-o FILE] CHART...\nTry 'sorvo-export --help'.\n";
 
 // A 3/4 chart with a II-V, a tritone substitute resolving down a semitone, a
 // bar-start "_" that repeats the chord before it, a "_" that extends one, a
@@ -39,7 +39,7 @@ TEST(ExportCommand, VersionAndHelp) {
   EXPECT_EQ(version.out, "sorvo-export " SORVO_VERSION "\n");
   EXPECT_EQ(version.status, 0);
   const CommandResult help = run_export({"--help"});
-  EXPECT_TRUE(help.out.starts_with("Usage: sorvo-export [--format tsv|jsonl] [--summary] [-o FILE] CHART...\n\n"));
+  EXPECT_TRUE(help.out.starts_with("Usage: sorvo-export [--format tsv|jsonl] [--summary | --totals] [-o FILE] CHART...\n\n"));
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.status, 0);
 }
@@ -71,20 +71,20 @@ TEST(ExportCommand, OneRowPerChordTokenInTsv) {
   EXPECT_EQ(result.out,
             chord_header +
                 tsv({"waltz.vrel", tune, "Eb", "1", "1", "0", "1", "Dm7", "D", "", "m7", "C", "1", "II", "IIm7",
-                     "twofive", "1", "", ""}) +
+                     "ii-v", "1", "ii-v:1", "", ""}) +
                 tsv({"waltz.vrel", tune, "Eb", "1", "2", "1", "1", "G7", "G", "", "7", "C", "1", "V", "(V7)",
-                     "twofive", "1", "", ""}) +
+                     "ii-v", "1", "ii-v:1", "", ""}) +
                 tsv({"waltz.vrel", tune, "Eb", "1", "3", "2", "1", "Db7", "Db", "", "7", "C", "1", "bII", "subV7", "",
-                     "", "subresolve", "4"}) +
+                     "", "", "subresolve", "4"}) +
                 tsv({"waltz.vrel", tune, "Eb", "2", "1", "3", "3", "CMaj7", "C", "", "Maj", "C", "1", "I", "IMaj", "",
-                     "", "", ""}) +
+                     "", "", "", ""}) +
                 // The repeated chord is joined to the one before: no label of its own.
                 tsv({"waltz.vrel", tune, "Eb", "3", "1", "6", "3", "CMaj7", "C", "", "Maj", "C", "1", "I", "", "",
-                     "", "", ""}) +
+                     "", "", "", ""}) +
                 tsv({"waltz.vrel", tune, "Eb", "4", "1", "9", "2", "C/E", "C", "E", "Maj", "C", "1", "I", "IMaj", "",
-                     "", "", ""}) +
+                     "", "", "", ""}) +
                 tsv({"waltz.vrel", tune, "Eb", "4", "3", "11", "1", "Am7", "A", "", "m7", "C", "1", "VI", "VIm7", "",
-                     "", "", ""}));
+                     "", "", "", ""}));
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
 }
@@ -96,11 +96,11 @@ TEST(ExportCommand, JsonLinesHaveTheSameKeys) {
   const std::string first_two =
       R"j({"file":"waltz.vrel","tune":"Tab\there\\","chart_key":"Eb","bar":1,"beat":1,"onset":0,"duration":1,)j"
       R"j("chord":"Dm7","root":"D","bass":"","kind":"m7","key":"C","region":1,"numeral":"II","label":"IIm7",)j"
-      R"j("group":"twofive","group_id":1,"arrow":"","arrow_to":null})j"
+      R"j("group":"ii-v","group_id":1,"groups":"ii-v:1","arrow":"","arrow_to":null})j"
       "\n"
       R"j({"file":"waltz.vrel","tune":"Tab\there\\","chart_key":"Eb","bar":1,"beat":2,"onset":1,"duration":1,)j"
       R"j("chord":"G7","root":"G","bass":"","kind":"7","key":"C","region":1,"numeral":"V","label":"(V7)",)j"
-      R"j("group":"twofive","group_id":1,"arrow":"","arrow_to":null})j"
+      R"j("group":"ii-v","group_id":1,"groups":"ii-v:1","arrow":"","arrow_to":null})j"
       "\n";
   EXPECT_TRUE(result.out.starts_with(first_two)) << result.out;
   EXPECT_NE(result.out.find(R"j("arrow":"subresolve","arrow_to":4})j"), std::string::npos);
@@ -121,13 +121,13 @@ TEST(ExportCommand, AFailingChartIsReportedAndTheOthersExported) {
   EXPECT_EQ(result.out,
             chord_header +
                 tsv({"first.vrel", "", "", "1", "1", "0", "4", "C", "C", "", "Maj", "C", "1", "I", "IMaj", "", "",
-                     "", ""}) +
-                tsv({"first.vrel", "", "", "2", "1", "4", "4", "Dm7", "D", "", "m7", "C", "1", "II", "IIm7", "",
                      "", "", ""}) +
+                tsv({"first.vrel", "", "", "2", "1", "4", "4", "Dm7", "D", "", "m7", "C", "1", "II", "IIm7", "",
+                     "", "", "", ""}) +
                 tsv({"first.vrel", "", "", "3", "1", "8", "4", "G7", "G", "", "7", "C", "1", "V", "V7", "", "", "",
-                     ""}) +
+                     "", ""}) +
                 tsv({"last.vrel", "", "", "1", "1", "0", "4", "F", "F", "", "Maj", "F", "1", "I", "IMaj", "", "", "",
-                     ""}));
+                     "", ""}));
   // The message is the one sorvo reports for the same chart.
   EXPECT_EQ(result.err,
             "sorvo-export: bad.vrel: Failure(\"int_of_string\")\n"
@@ -161,15 +161,24 @@ TEST(ExportCommand, SummaryOfTheExamples) {
                  "turnarounds", "passing", "secondary_dominants", "substitute_dominants"}) +
                 tsv({"corner_turnaround.vrel", "Corner Turnaround", "18", "8", "1", "C", "1", "2", "1", "1", "1",
                      "1", "2"}) +
-                tsv({"late_tram_home.vrel", "Late Tram Home", "24", "16", "4", "Eb Ab Gb Eb", "3/4", "9", "1", "0",
+                tsv({"late_tram_home.vrel", "Late Tram Home", "24", "16", "4", "Eb Ab Gb Eb", "0.75", "9", "1", "0",
                      "0", "3", "0"}) +
-                tsv({"porch_waltz.vrel", "Porch Waltz", "18", "16", "5", "G C Cm Am G", "7/16", "5", "1", "0", "0",
+                tsv({"porch_waltz.vrel", "Porch Waltz", "18", "16", "5", "G C Cm Am G", "0.4375", "5", "1", "0", "0",
                      "2", "0"}) +
                 tsv({"slow_boat_blues.vrel", "Slow Boat Blues", "14", "12", "1", "Cm", "1", "1", "2", "0", "0", "0",
-                     "2"}) +
-                // 32 + 48 + 21 + 48 of the 192 beats are in their chart's home key.
-                tsv({"TOTAL", "", "74", "52", "11", "", "149/192", "17", "5", "1", "1", "6", "4"}));
+                     "2"}));
   EXPECT_EQ(result.status, 1);
+
+  // The totals are a table of their own: 32 + 48 + 21 + 48 of the 192 beats
+  // are in their chart's home key.
+  const CommandResult totals = run_export({"--totals", "corner_turnaround.vrel", "late_tram_home.vrel",
+                                           "porch_waltz.vrel", "slow_boat_blues.vrel"},
+                                          examples);
+  EXPECT_EQ(totals.out, tsv({"file", "tune", "chords", "bars", "regions", "keys", "home_share", "twofives",
+                             "dominant_chains", "turnarounds", "passing", "secondary_dominants",
+                             "substitute_dominants"}) +
+                            tsv({"TOTAL", "", "74", "52", "11", "", "0.776", "17", "5", "1", "1", "6", "4"}));
+  EXPECT_EQ(totals.status, 0);
 }
 
 }  // namespace

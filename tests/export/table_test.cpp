@@ -43,13 +43,27 @@ TEST(Table, NumberColumnsAreNumbersFractionsOrNull) {
                                           {"onset", ColumnType::Number},
                                           {"duration", ColumnType::Number},
                                           {"arrow_to", ColumnType::Number}}};
-  const std::array<std::string, 4> values = {"12", "3/2", "4", ""};
+  const std::array<std::string, 4> values = {"12", "3/2", "0.25", ""};
   EXPECT_EQ(header_line(Format::Tsv, columns), "chord\tonset\tduration\tarrow_to\n");
-  EXPECT_EQ(row_line(Format::Tsv, columns, values), "12\t3/2\t4\t\n");
+  EXPECT_EQ(row_line(Format::Tsv, columns, values), "12\t3/2\t0.25\t\n");
   EXPECT_EQ(header_line(Format::JsonLines, columns), "");
   // A text column keeps a number-like value as text.
-  EXPECT_EQ(row_line(Format::JsonLines, columns, values), R"({"chord":"12","onset":"3/2","duration":4,"arrow_to":null})"
-                                                          "\n");
+  EXPECT_EQ(row_line(Format::JsonLines, columns, values),
+            R"({"chord":"12","onset":"3/2","duration":0.25,"arrow_to":null})"
+            "\n");
+  // Neither a lone point nor a second one makes a number.
+  const std::array<std::string, 4> odd = {"", "1.", ".5", "1.2.3"};
+  EXPECT_EQ(row_line(Format::JsonLines, columns, odd), R"({"chord":"","onset":"1.","duration":".5","arrow_to":"1.2.3"})"
+                                                       "\n");
+}
+
+TEST(Table, SharesAreDecimalsOfAtMostFourPlaces) {
+  EXPECT_EQ(decimal(Rational(1)), "1");
+  EXPECT_EQ(decimal(Rational(0)), "0");
+  EXPECT_EQ(decimal(Rational::of_fraction(3, 4)), "0.75");
+  EXPECT_EQ(decimal(Rational::of_fraction(9, 32)), "0.2812");
+  EXPECT_EQ(decimal(Rational::of_fraction(149, 192)), "0.776");
+  EXPECT_EQ(decimal(Rational::of_fraction(2, 3)), "0.6667");
 }
 
 }  // namespace

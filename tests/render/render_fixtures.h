@@ -1,5 +1,6 @@
-// Building blocks of the render tests: annotated elements, chords, pieces
-// and layouts written in a line, and the two charts of the worked examples.
+// Building blocks of the render tests: labelled elements laid out flat,
+// chords, pieces and layouts written in a line, and the two charts of the
+// worked examples.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/flattening.h"
 #include "render/layout.h"
 #include "render/text_printer.h"
 #include "render/time_grid.h"
@@ -44,21 +46,42 @@ inline AnnotatedElement turnaround(std::vector<AnnotatedElement> members) {
   return AnnotatedElement::Turnaround{members};
 }
 
+// A chart's labelled regions, laid out flat as the analysed chart holds them.
+inline AnalysedChart flat(std::vector<AnnotatedRegion> regions) { return analysis::flattened(std::move(regions)); }
+
+// Analysed chords, as the grid and the layout read them: arrows name their
+// targets by index.
+inline AnalysedChord analysed(int t, int d, const char* symbol, std::string label = "",
+                              std::optional<ChordArrow> arrow = std::nullopt) {
+  return AnalysedChord{t, d, Chord::of_string(symbol), 0, 0, kept_label(std::move(label)), arrow};
+}
+inline ChordArrow resolve(std::uint32_t target) { return ChordArrow{ArrowKind::Resolve, target, 0}; }
+inline ChordArrow substitute(std::uint32_t target) { return ChordArrow{ArrowKind::Substitute, target, 0}; }
+inline ChordArrow through(std::uint32_t passing, std::uint32_t target) {
+  return ChordArrow{ArrowKind::ThroughPassing, target, passing};
+}
+// A chart of the given analysed chords, in one region in C.
+inline AnalysedChart chart_of(std::vector<AnalysedChord> chords) {
+  AnalysedChart chart;
+  chart.chords = std::move(chords);
+  return chart;
+}
+
 // C chords of the given durations one after another from beat 0, labelled
 // A, B, ... so that the slots pointing at them can be told apart.
-inline std::vector<AnnotatedChord> chords_lasting(const std::vector<int>& durations) {
-  std::vector<AnnotatedChord> chords;
+inline std::vector<AnalysedChord> chords_lasting(const std::vector<int>& durations) {
+  std::vector<AnalysedChord> chords;
   int t = 0;
   for (int d : durations) {
-    chords.push_back(annotated(t, d, "C", std::string(1, static_cast<char>('A' + chords.size()))));
+    chords.push_back(analysed(t, d, "C", std::string(1, static_cast<char>('A' + chords.size()))));
     t += d;
   }
   return chords;
 }
 // Each chord whole, as the grid builder first takes it.
-inline std::vector<Piece> pieces_of(const std::vector<AnnotatedChord>& chords) {
+inline std::vector<Piece> pieces_of(const std::vector<AnalysedChord>& chords) {
   std::vector<Piece> pieces;
-  for (const AnnotatedChord& c : chords) pieces.push_back(Piece{c.start, c.duration, &c});
+  for (const AnalysedChord& c : chords) pieces.push_back(Piece{c.start, c.duration, &c});
   return pieces;
 }
 
@@ -66,7 +89,7 @@ inline std::vector<Piece> pieces_of(const std::vector<AnnotatedChord>& chords) {
 inline std::string names(const Grid& slots) {
   std::string text;
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    const AnnotatedChord* c = slots[i].chord;
+    const AnalysedChord* c = slots[i].chord;
     text += (i == 0 ? "" : " ") + (c != nullptr ? c->chord.to_string() : "/");
   }
   return text;
@@ -74,7 +97,7 @@ inline std::string names(const Grid& slots) {
 inline std::string labels(const Grid& slots) {
   std::string text;
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    const AnnotatedChord* c = slots[i].chord;
+    const AnalysedChord* c = slots[i].chord;
     text += i == 0 ? "" : " ";
     text += c != nullptr ? c->label : "/";
   }
@@ -103,7 +126,7 @@ inline std::string print(const Layout& l) {
 struct HandLayout {
   HandLayout() = default;
   HandLayout(HandLayout&&) = default;
-  std::vector<AnnotatedChord> chords;
+  std::vector<AnalysedChord> chords;
   Layout layout;
 };
 
@@ -112,9 +135,9 @@ struct HandLayout {
 inline HandLayout bars_of(const std::vector<std::pair<const char*, std::string>>& bars) {
   HandLayout l;
   for (const auto& [symbol, label] : bars) {
-    l.chords.push_back(annotated(static_cast<int>(4 * l.chords.size()), 4, symbol, label));
+    l.chords.push_back(analysed(static_cast<int>(4 * l.chords.size()), 4, symbol, label));
   }
-  for (const AnnotatedChord& c : l.chords) {
+  for (const AnalysedChord& c : l.chords) {
     l.layout.slots.push_back(Slot{c.start.to_int(), &c});
   }
   l.layout.arrows.resize(bars.size());
@@ -130,19 +153,19 @@ inline HandLayout bars_labelled(const std::vector<std::string>& labels) {
 inline Key key(const char* tonic) { return Key{Note::of_string(tonic), false}; }
 
 // | Dm7 G7 | C | A7 | Dm7 G7 | in C.
-inline std::vector<AnnotatedRegion> first_example() {
-  return {{key("C"),
+inline AnalysedChart first_example() {
+  return flat({{key("C"),
            {twofive(chord(0, 2, "Dm7", "IIm7"), chord(2, 2, "G7", "V7", arrow::Resolve{4})),
             chord(4, 4, "C", "IMaj"), chord(8, 4, "A7", "V7/II", arrow::Resolve{12}),
-            twofive(chord(12, 2, "Dm7", "IIm7"), chord(14, 2, "G7", "V7"))}}};
+            twofive(chord(12, 2, "Dm7", "IIm7"), chord(14, 2, "G7", "V7"))}}});
 }
 
 // | Dm7 G7 Db7 | CMaj7 |, G7 reaching CMaj7 through the passing Db7.
-inline std::vector<AnnotatedRegion> second_example() {
-  return {{key("C"),
+inline AnalysedChart second_example() {
+  return flat({{key("C"),
            {twofive(chord(0, 2, "Dm7", "IIm7"), chord(2, 1, "G7", "V7", arrow::PassResolve{3, 4})),
             through_passing(chord(3, 1, "Db7", "subV7", arrow::SubResolve{4}),
-                            chord(4, 4, "CMaj7", "IMaj"))}}};
+                            chord(4, 4, "CMaj7", "IMaj"))}}});
 }
 
 }  // namespace sorvo::render::fixtures

@@ -19,8 +19,8 @@ Column blank_column(int slot, int width, int gap) {
 }
 
 TEST(Printing, FirstExample) {
-  const std::vector<AnnotatedRegion> regions = first_example();
-  EXPECT_EQ(print(lay_out(regions)),
+  const AnalysedChart chart = first_example();
+  EXPECT_EQ(print(lay_out(chart)),
             " C:                                 \n"
             "         -->            -->         \n"
             "  IIm7 V7   IMaj   V7/II   IIm7 V7   \n"
@@ -30,8 +30,8 @@ TEST(Printing, FirstExample) {
 }
 
 TEST(Printing, SecondExample) {
-  const std::vector<AnnotatedRegion> regions = second_example();
-  EXPECT_EQ(print(lay_out(regions)),
+  const AnalysedChart chart = second_example();
+  EXPECT_EQ(print(lay_out(chart)),
             " C:                         \n"
             "           --:......>       \n"
             "  IIm7   V7  subV7   IMaj    \n"
@@ -144,7 +144,7 @@ TEST(Printing, ArrowAndBracketCarriedAcrossALineBreak) {
   const std::string d(20, 'd');
   HandLayout l = bars_labelled({a, b, c, d});
   l.layout.arrows[2] = SlotArrow{ArrowStyle::Solid, 3};
-  l.layout.brackets = {SlotBracket{BracketKind::Dom, 1, 3}};
+  l.layout.brackets = {SlotBracket{TwoFiveKind::Dominant, 1, 3}};
   const std::string chord = "C" + std::string(19, ' ');
   EXPECT_EQ(print(l.layout),
             // first line
@@ -186,7 +186,7 @@ TEST(Printing, CarriedArrowsStartTheNextLine) {
   std::string text;
   const std::optional<SlotBracket> left = print_brackets_row(
       text, std::vector<Column>{blank_column(1, 2, 1), blank_column(2, 2, 3)},
-      SlotBracket{BracketKind::Sub, 0, 2});
+      SlotBracket{TwoFiveKind::Substitute, 0, 2});
   EXPECT_EQ(text, "...../   \n");
   EXPECT_FALSE(left.has_value());
 }

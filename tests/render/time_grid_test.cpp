@@ -8,18 +8,14 @@
 #include <vector>
 
 #include "render/render_fixtures.h"
-#include "support/failure_message.h"
-#include "theory/errors.h"
 
 namespace sorvo::render {
 namespace {
 
 using namespace fixtures;
-using sorvo::testing::failure_message;
 
 TEST(Grid, ChordsAreCutAtBarLinesAndOnlyTheFirstPieceKeepsItsChord) {
-  const std::vector<AnnotatedChord> chords = {annotated(0, 6, "C", "IMaj", arrow::Resolve{6}),
-                                              annotated(6, 2, "F")};
+  const std::vector<AnalysedChord> chords = {analysed(0, 6, "C", "IMaj", resolve(1)), analysed(6, 2, "F")};
   const Grid cut = grid_of(pieces_of(chords));
   ASSERT_EQ(cut.size(), 3u);
   EXPECT_EQ(cut[0].start, 0);
@@ -30,7 +26,7 @@ TEST(Grid, ChordsAreCutAtBarLinesAndOnlyTheFirstPieceKeepsItsChord) {
 
   // From beat 2 a 4-beat chord splits 2 + 2, and a 10-beat one from beat 0 4 + 4 + 2.
   EXPECT_EQ(starts(grid_of(pieces_of(chords_lasting({2, 4, 2})))), (std::vector<int>{0, 2, 4, 6}));
-  const std::vector<AnnotatedChord> long_one = chords_lasting({10, 2});
+  const std::vector<AnalysedChord> long_one = chords_lasting({10, 2});
   EXPECT_EQ(labels(grid_of(pieces_of(long_one))), "A / / B");
   EXPECT_EQ(starts(grid_of(pieces_of(long_one))), (std::vector<int>{0, 4, 8, 10}));
 }
@@ -51,7 +47,7 @@ TEST(Grid, EachBarIsCutIntoPiecesOfItsGreatestCommonDuration) {
       {{1, 2, 1}, "A B / C", {0, 1, 2, 3}},
   };
   for (const Case& c : cases) {
-    const std::vector<AnnotatedChord> chords = chords_lasting(c.bar);
+    const std::vector<AnalysedChord> chords = chords_lasting(c.bar);
     const Grid grid = grid_of(pieces_of(chords));
     EXPECT_EQ(labels(grid), c.labels);
     EXPECT_EQ(starts(grid), c.starts);
@@ -60,7 +56,7 @@ TEST(Grid, EachBarIsCutIntoPiecesOfItsGreatestCommonDuration) {
 
 TEST(Grid, ThreeFourBarsAreRegroupedIntoFourBeatBars) {
   // Eight 3-beat bars are 24 beats: six grid bars.
-  const std::vector<AnnotatedChord> chords = chords_lasting({3, 3, 3, 3, 3, 3, 3, 3});
+  const std::vector<AnalysedChord> chords = chords_lasting({3, 3, 3, 3, 3, 3, 3, 3});
   const Grid grid = grid_of(pieces_of(chords));
   EXPECT_EQ(labels(grid), "A / / B / C / D / / E / / F / G / H / /");
   int bars = 0;
@@ -78,7 +74,7 @@ TEST(Grid, AnUnfinishedLastBarGetsNoSlot) {
 }
 
 TEST(Grid, SlotAtPointsAtTheLaterOfTwoSlotsStartingTogether) {
-  const std::vector<AnnotatedChord> chords = chords_lasting({0, 2, 2});
+  const std::vector<AnalysedChord> chords = chords_lasting({0, 2, 2});
   const Grid grid = grid_of(pieces_of(chords));
   ASSERT_EQ(starts(grid), (std::vector<int>{0, 0, 2}));
   EXPECT_EQ(slot_at(grid, 0), 1);
@@ -90,7 +86,7 @@ TEST(Grid, SlotAtPointsAtTheLaterOfTwoSlotsStartingTogether) {
 
 TEST(Grid, SlotAtFindsTheSameSlotWhereverTheSearchStarts) {
   // Near and far, before and after the starting slot, and past the grid.
-  const std::vector<AnnotatedChord> chords = chords_lasting({0, 1, 1, 0, 2, 4, 1, 1, 1, 1, 0, 4, 8});
+  const std::vector<AnalysedChord> chords = chords_lasting({0, 1, 1, 0, 2, 4, 1, 1, 1, 1, 0, 4, 8});
   const Grid grid = grid_of(pieces_of(chords));
   for (int t = -1; t <= 26; ++t) {
     const std::optional<int> expected = slot_at(grid, t);
@@ -101,68 +97,27 @@ TEST(Grid, SlotAtFindsTheSameSlotWhereverTheSearchStarts) {
   EXPECT_EQ(slot_at(grid, Rational::of_fraction(1, 2), 0), std::nullopt);
 }
 
-TEST(Grid, ElementsFlattenIntoSlotsInTimeOrder) {
-  const std::vector<AnnotatedRegion> regions = {
-      {key("C"),
-       {turnaround({chord(0, 1, "C", "IMaj"), chord(1, 1, "Ebm7", "bIIIm7"),
-                    chord(2, 1, "Dm7", "IIm7"), chord(3, 1, "G7", "V7", arrow::Resolve{4})})}},
-      {key("F"),
-       {chain({chord(4, 4, "D7", "(V7/VI)", arrow::Resolve{8}),
-               twofive(chord(8, 2, "Gm7"),
-                       through_passing(chord(10, 1, "Db7", "", arrow::SubResolve{11}),
-                                       chord(11, 1, "C7/E", "", arrow::Resolve{12})))}),
-        chord(12, 4, "F", "IMaj")}}};
-  const Grid slots = time_grid(regions);
-  EXPECT_EQ(names(slots), "C Ebm7 Dm7 G7 D7 Gm7 / Db7 C7/E F");
-  EXPECT_EQ(starts(slots), (std::vector<int>{0, 1, 2, 3, 4, 8, 9, 10, 11, 12}));
+TEST(Grid, ChordsAndBracketsOfTheGroupedElements) {
+  const AnalysedChart chart = flat(
+      {{key("C"),
+        {turnaround({chord(0, 1, "C", "IMaj"), chord(1, 1, "Ebm7", "bIIIm7"), chord(2, 1, "Dm7", "IIm7"),
+                     chord(3, 1, "G7", "V7", arrow::Resolve{4})})}},
+       {key("F"),
+        {chain({chord(4, 4, "D7", "(V7/VI)", arrow::Resolve{8}),
+                twofive(chord(8, 2, "Gm7"), through_passing(chord(10, 1, "Db7", "", arrow::SubResolve{11}),
+                                                            chord(11, 1, "C7/E", "", arrow::Resolve{12})))}),
+         chord(12, 4, "F", "IMaj"), twofive(chord(16, 2, "Dm7"), chord(18, 2, "Db7"))}}});
+  const Grid slots = time_grid(chart);
+  EXPECT_EQ(names(slots), "C Ebm7 Dm7 G7 D7 Gm7 / Db7 C7/E F Dm7 Db7");
+  EXPECT_EQ(starts(slots), (std::vector<int>{0, 1, 2, 3, 4, 8, 9, 10, 11, 12, 16, 18}));
   EXPECT_EQ(slots[3].chord->label, "V7");
-  EXPECT_EQ(slots[3].chord->arrow, (Arrow{arrow::Resolve{4}}));
-  EXPECT_EQ(slots[8].chord->arrow, (Arrow{arrow::Resolve{12}}));
-
-  EXPECT_EQ(region_start(regions[0]), 0);
-  EXPECT_EQ(region_start(regions[1]), 4);
-  EXPECT_EQ(region_start({key("F"), {twofive(chord(8, 2, "Gm7"), chord(10, 2, "C7"))}}), 8);
-  EXPECT_EQ(region_start({key("F"), {through_passing(chord(10, 1, "Db7"), chord(11, 1, "C7"))}}),
-            10);
-  EXPECT_THROW(region_start({key("C"), {}}), Not_found);
-}
-
-TEST(Grid, BracketsMarkEveryTwoFiveOutsideTurnarounds) {
-  const auto dom = BracketKind::Dom;
-  const auto sub = BracketKind::Sub;
-  EXPECT_EQ(brackets_of(twofive(chord(0, 2, "Dm7"), chord(2, 2, "G7"))),
-            (std::vector<Bracket>{{dom, 0, 2}}));
-  EXPECT_EQ(brackets_of(twofive(chord(0, 2, "Dm7"), chord(2, 2, "Db7"))),
-            (std::vector<Bracket>{{sub, 0, 2}}));
-  // Through a passing chord the bracket closes at the V, not at the passing chord.
-  EXPECT_EQ(brackets_of(twofive(chord(0, 2, "Dm7"),
-                                through_passing(chord(2, 2, "Ab7"), chord(4, 4, "G7")))),
-            (std::vector<Bracket>{{dom, 0, 4}}));
-  // Spelling does not matter, only the semitones: C# lies a fifth above F#.
-  EXPECT_TRUE(is_dom_twofive(Chord::of_string("C#m7b5"), Chord::of_string("F#7")));
-  EXPECT_TRUE(is_dom_twofive(Chord::of_string("Dbm7"), Chord::of_string("F#7")));
-  EXPECT_FALSE(is_dom_twofive(Chord::of_string("Gm7"), Chord::of_string("D7")));
-
-  const std::vector<AnnotatedRegion> regions = {
-      {key("C"),
-       {turnaround({chord(0, 1, "C"), chord(1, 1, "Ebm7"), chord(2, 1, "Dm7"), chord(3, 1, "G7")}),
-        chain({twofive(chord(4, 2, "Bm7"), chord(6, 2, "E7")),
-               twofive(chord(8, 2, "Em7"), chord(10, 2, "A7"))}),
-        chord(12, 4, "Dm7")}},
-      {key("F"), {twofive(chord(16, 2, "Gm7"), chord(18, 2, "C7"))}}};
-  EXPECT_EQ(brackets_of(regions), (std::vector<Bracket>{{dom, 4, 6}, {dom, 8, 10}, {dom, 16, 18}}));
-}
-
-TEST(Grid, MisshapenTwofiveFails) {
-  const std::string message = "Twofive contains non-Chord and non-Passthru variant";
-  const AnnotatedElement dm7 = chord(0, 2, "Dm7");
-  const AnnotatedElement g7 = chord(2, 2, "G7");
-  EXPECT_EQ(failure_message([&] { brackets_of(twofive(through_passing(dm7, g7), g7)); }), message);
-  EXPECT_EQ(failure_message([&] { brackets_of(twofive(dm7, chain({g7, g7}))); }), message);
-  EXPECT_EQ(failure_message([&] {
-              brackets_of(twofive(dm7, through_passing(g7, chain({g7, g7}))));
-            }),
-            message);
+  // A II-V's bracket closes at its V, past a passing chord; a V that is not
+  // a fifth below the II (spelling aside) is a substitute's.
+  const auto dominant = TwoFiveKind::Dominant;
+  EXPECT_EQ(brackets_of(chart), (std::vector<Bracket>{{dominant, 8, 11}, {TwoFiveKind::Substitute, 16, 18}}));
+  EXPECT_EQ(brackets_of(flat({{key("E"), {twofive(chord(0, 2, "C#m7b5"), chord(2, 2, "F#7")),
+                                          twofive(chord(4, 2, "Dbm7"), chord(6, 2, "F#7"))}}})),
+            (std::vector<Bracket>{{dominant, 0, 2}, {dominant, 4, 6}}));
 }
 
 }  // namespace
