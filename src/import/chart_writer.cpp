@@ -4,6 +4,8 @@
 #include <map>
 #include <numeric>
 
+#include "import/report_text.h"
+
 namespace sorvo::import {
 
 namespace {
@@ -92,9 +94,7 @@ std::string bar_text(const std::vector<BarChord>& chords, int beats) {
 }
 
 std::string bar_list(const std::vector<int>& numbers) {
-  std::string text;
-  for (int number : numbers) text += (text.empty() ? "" : ", ") + std::to_string(number);
-  return text;
+  return capped_list(numbers, ", ", [](int number) { return std::to_string(number); });
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "import/ireal_chart.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
+#include <cstdint>
 
 #include "import/chord_symbol.h"
+#include "import/distinct_texts.h"
 #include "import/held_chords.h"
 #include "import/ireal_tokens.h"
 #include "import/titles.h"
@@ -68,6 +70,7 @@ class BarBuilder {
   std::vector<WrittenBar> build(const std::vector<Token>& tokens) {
     for (const Token& token : tokens) std::visit([&](const auto& t) { add(t); }, token);
     close_bar();
+    tune_.unwritable = unwritable_.texts();
     return std::move(bars_);
   }
 
@@ -84,7 +87,7 @@ class BarBuilder {
     std::string text = written.root + written.quality + (written.bass.empty() ? "" : "/" + written.bass);
     std::optional<SymbolReading> reading = chord_symbol(written.root, written.quality, written.bass);
     if (!reading) {
-      if (std::ranges::find(tune_.unwritable, text) == tune_.unwritable.end()) tune_.unwritable.push_back(text);
+      unwritable_.add(text);
       return current_.cells.push_back(Cell{});
     }
     if (reading->shortened) losses_.shortened.push_back(text + " read as " + reading->symbol);
@@ -144,18 +147,76 @@ class BarBuilder {
   std::vector<WrittenBar> bars_;
   WrittenBar current_;
   std::optional<ChordCell> last_chord_;
+  DistinctTexts unwritable_;
 };
 
-// Plays the written bars once through, as a list of indices into them.
+// The largest of the small numbers in a range of them, in logarithmic time:
+// each level of the tree holds the larger of each pair below it.
+class RangeMax {
+ public:
+  explicit RangeMax(const std::vector<std::uint8_t>& values) : size_(values.size()), tree_(2 * values.size()) {
+    std::ranges::copy(values, tree_.begin() + static_cast<std::ptrdiff_t>(size_));
+    for (std::size_t i = size_; i-- > 1;) tree_[i] = std::max(tree_[2 * i], tree_[2 * i + 1]);
+  }
+
+  // The largest value from first up to (not including) last; 0 for none.
+  int over(std::size_t first, std::size_t last) const {
+    std::uint8_t largest = 0;
+    for (first += size_, last += size_; first < last; first /= 2, last /= 2) {
+      if (first % 2 == 1) largest = std::max(largest, tree_[first++]);
+      if (last % 2 == 1) largest = std::max(largest, tree_[--last]);
+    }
+    return largest;
+  }
+
+ private:
+  std::size_t size_;
+  std::vector<std::uint8_t> tree_;
+};
+
+// For each bar, the first bar from it on (or after it) that holds a mark.
+template <typename HasMark>
+std::vector<std::size_t> next_marked(const std::vector<WrittenBar>& bars, std::size_t offset, HasMark has_mark) {
+  std::vector<std::size_t> next(bars.size());
+  std::size_t marked = bars.size();
+  for (std::size_t i = bars.size(); i-- > 0;) {
+    if (i + offset < bars.size() && has_mark(bars[i + offset])) marked = i + offset;
+    next[i] = marked;
+  }
+  return next;
+}
+
+template <typename Field>
+std::vector<std::uint8_t> small_numbers(const std::vector<WrittenBar>& bars, Field field) {
+  std::vector<std::uint8_t> numbers;
+  numbers.reserve(bars.size());
+  for (const WrittenBar& bar : bars) numbers.push_back(static_cast<std::uint8_t>(std::clamp(bar.*field, 0, 255)));
+  return numbers;
+}
+
+// Plays the written bars once through, as a list of indices into them. Every
+// search the form needs (the end of a repeat group, its last ending, the next
+// closing repeat or coda) is answered from tables made once, so that playing
+// takes time in proportion to the bars played.
 class Player {
  public:
-  explicit Player(const std::vector<WrittenBar>& bars) : bars_(bars) {}
+  explicit Player(const std::vector<WrittenBar>& bars)
+      : bars_(bars),
+        group_ends_(next_marked(bars, 1, [](const WrittenBar& bar) { return bar.opens_repeat; })),
+        closing_repeats_(next_marked(bars, 0, [](const WrittenBar& bar) { return bar.closes_repeat; })),
+        codas_(next_marked(bars, 1, [](const WrittenBar& bar) { return bar.coda; })),
+        endings_(small_numbers(bars, &WrittenBar::ending)),
+        times_written_(small_numbers(bars, &WrittenBar::times)) {
+    for (std::size_t i = 0; i < bars.size(); ++i) bars_with_ending_[static_cast<std::size_t>(bars[i].ending % 10)].push_back(i);
+  }
 
-  std::vector<std::size_t> play() {
-    // A form that loops beyond any sensible length is cut short.
-    const std::size_t limit = 8 * bars_.size() + 64;
+  // The bars played, and whether the form was cut at the most a tune may
+  // grow to.
+  std::vector<std::size_t> play(bool& cut) {
+    const std::size_t limit = most_played_bars(bars_.size());
     std::size_t at = 0;
     while (at < bars_.size() && order_.size() < limit) at = step(at);
+    cut = at < bars_.size();
     return order_;
   }
 
@@ -183,57 +244,46 @@ class Player {
       jump_end_ = bar.jump_end;
       return bar.jump == Jump::to_segno ? segno() : 0;
     }
-    if (bar.coda && after_jump_ && jump_end_ == JumpEnd::coda) {
-      for (std::size_t next = at + 1; next < bars_.size(); ++next) {
-        if (bars_[next].coda) return next;
-      }
-    }
+    if (bar.coda && after_jump_ && jump_end_ == JumpEnd::coda && codas_[at] < bars_.size()) return codas_[at];
     if (bar.final) return bars_.size();
     return at + 1;
   }
 
-  // The bars of one repeat and its endings: up to the next bar that opens
+  // The bars of one repeat and its endings run up to the next bar that opens
   // another repeat.
-  std::size_t group_end(std::size_t at) const {
-    std::size_t end = at + 1;
-    while (end < bars_.size() && !bars_[end].opens_repeat) ++end;
-    return end;
-  }
+  std::size_t group_end(std::size_t at) const { return group_ends_[at]; }
 
-  int last_ending(std::size_t at) const {
-    int last = 0;
-    for (std::size_t i = repeat_start_; i < group_end(at); ++i) last = std::max(last, bars_[i].ending);
-    return last;
-  }
+  int last_ending(std::size_t at) const { return endings_.over(repeat_start_, group_end(at)); }
 
   // Times through the repeat that closes at this bar: "3x" in its text, or
   // as many as it has endings, at least two.
   int times(std::size_t at) const {
-    int count = std::max(2, last_ending(at));
-    for (std::size_t i = repeat_start_; i <= at; ++i) count = std::max(count, bars_[i].times);
-    return count;
+    return std::max({2, last_ending(at), times_written_.over(repeat_start_, at + 1)});
   }
 
   // The bar of the wanted ending; without one, the bar after this ending's
   // closing repeat.
   std::size_t ending_numbered(std::size_t at, int wanted) const {
-    for (std::size_t i = at + 1; i < group_end(at); ++i) {
-      if (bars_[i].ending == wanted) return i;
+    if (wanted > 0 && wanted < 10) {
+      const std::vector<std::size_t>& candidates = bars_with_ending_[static_cast<std::size_t>(wanted)];
+      auto next = std::ranges::upper_bound(candidates, at);
+      if (next != candidates.end() && *next < group_end(at)) return *next;
     }
-    for (std::size_t i = at; i < bars_.size(); ++i) {
-      if (bars_[i].closes_repeat) return i + 1;
-    }
-    return bars_.size();
+    return closing_repeats_[at] < bars_.size() ? closing_repeats_[at] + 1 : bars_.size();
   }
 
   std::size_t segno() const {
-    for (std::size_t i = 0; i < bars_.size(); ++i) {
-      if (bars_[i].segno) return i;
-    }
-    return 0;
+    auto marked = std::ranges::find_if(bars_, [](const WrittenBar& bar) { return bar.segno; });
+    return marked == bars_.end() ? 0 : static_cast<std::size_t>(marked - bars_.begin());
   }
 
   const std::vector<WrittenBar>& bars_;
+  const std::vector<std::size_t> group_ends_;
+  const std::vector<std::size_t> closing_repeats_;
+  const std::vector<std::size_t> codas_;
+  const RangeMax endings_;
+  const RangeMax times_written_;
+  std::array<std::vector<std::size_t>, 10> bars_with_ending_;
   std::vector<std::size_t> order_;
   std::size_t repeat_start_ = 0;
   int pass_ = 1;
@@ -292,10 +342,12 @@ Tune ireal_tune(const IrealSong& song) {
   tune.tempo = song.tempo;
   Losses losses;
   std::vector<WrittenBar> written = BarBuilder(tune, losses).build(tokens(song.music));
-  std::vector<std::size_t> order = Player(written).play();
+  bool cut = false;
+  std::vector<std::size_t> order = Player(written).play(cut);
   int left_out = 0;
   tune.bars = played_bars(written, order, left_out);
   add_notes(losses, left_out, tune);
+  if (cut) tune.notes.push_back(form_cut_note(written.size()));
   if (tune.bars.empty()) tune.skipped = "empty chart";
   return tune;
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 
 #include "import/chord_symbol.h"
+#include "import/distinct_texts.h"
 #include "import/held_chords.h"
 #include "import/qualities.h"
 #include "import/titles.h"
@@ -44,6 +46,17 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     pieces.push_back(text.substr(start, end - start));
     if (end == std::string_view::npos) return pieces;
     start = end + 1;
+  }
+}
+
+// Lines end at a line feed, a carriage return or both.
+std::vector<std::string_view> lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0;;) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string_view::npos) return lines;
+    start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
   }
 }
 
@@ -105,37 +118,61 @@ class Reader {
   explicit Reader(Tune& tune) : tune_(tune) { sections_.push_back({"", {}}); }
 
   void read(std::string_view text) {
-    for (std::string_view line : split(text, '\n')) {
+    for (std::string_view line : lines(text)) {
       line = trimmed(line.substr(0, line.find('\t')));
       if (line == "*-") break;
       read_line(line);
     }
     close_bar();
+    tune_.unwritable = unwritable_.texts();
   }
 
-  std::vector<WrittenBar> played() {
-    std::vector<WrittenBar> bars;
+  // The bars played once through: the sections in the order of the
+  // expansion list, or as written without one; at most the most a tune may
+  // grow to, which sets cut.
+  std::vector<const WrittenBar*> played(bool& cut) {
+    std::vector<const WrittenBar*> bars;
+    const std::size_t limit = most_played_bars(written_bars());
+    auto play = [&](const Section& section) {
+      for (const WrittenBar& bar : section.bars) {
+        if (bars.size() == limit) {
+          cut = true;
+          return false;
+        }
+        bars.push_back(&bar);
+      }
+      return true;
+    };
     if (form_.empty()) {
-      for (const Section& section : sections_) bars.insert(bars.end(), section.bars.begin(), section.bars.end());
+      for (const Section& section : sections_) {
+        if (!play(section)) break;
+      }
       return bars;
     }
-    const std::vector<WrittenBar>& before = sections_.front().bars;
-    bars.insert(bars.end(), before.begin(), before.end());
+    play(sections_.front());
+    std::map<std::string, std::vector<std::size_t>> sections_named;
+    for (std::size_t i = 1; i < sections_.size(); ++i) sections_named[sections_[i].label].push_back(i);
     std::optional<std::size_t> previous;
     for (const std::string& label : form_) {
-      std::optional<std::size_t> section = definition(label, previous);
-      if (!section) {
+      auto named = sections_named.find(label);
+      if (named == sections_named.end()) {
         losses_.missing_sections.push_back(label);
         continue;
       }
-      const std::vector<WrittenBar>& written = sections_[*section].bars;
-      bars.insert(bars.end(), written.begin(), written.end());
+      const std::size_t section = definition(named->second, previous);
+      if (!play(sections_[section])) break;
       previous = section;
     }
     return bars;
   }
 
   Losses& losses() { return losses_; }
+
+  std::size_t written_bars() const {
+    std::size_t written = 0;
+    for (const Section& section : sections_) written += section.bars.size();
+    return written;
+  }
 
  private:
   void read_line(std::string_view line) {
@@ -222,8 +259,7 @@ class Reader {
   }
 
   std::string unreadable(std::string_view token) {
-    std::string text(token);
-    if (std::ranges::find(tune_.unwritable, text) == tune_.unwritable.end()) tune_.unwritable.push_back(text);
+    unwritable_.add(std::string(token));
     return "";
   }
 
@@ -236,14 +272,12 @@ class Reader {
     current_.cells.clear();
   }
 
-  std::optional<std::size_t> definition(const std::string& label, std::optional<std::size_t> previous) const {
-    std::optional<std::size_t> first;
-    for (std::size_t i = 1; i < sections_.size(); ++i) {
-      if (sections_[i].label != label) continue;
-      if (!first) first = i;
-      if (!previous || i > *previous) return i;
-    }
-    return first;
+  // Of the sections of one label, the first written after the previous
+  // section played, or else the first.
+  static std::size_t definition(const std::vector<std::size_t>& sections, std::optional<std::size_t> previous) {
+    if (!previous) return sections.front();
+    auto after = std::ranges::upper_bound(sections, *previous);
+    return after == sections.end() ? sections.front() : *after;
   }
 
   Tune& tune_;
@@ -251,6 +285,7 @@ class Reader {
   std::vector<Section> sections_;
   std::vector<std::string> form_;
   WrittenBar current_;
+  DistinctTexts unwritable_;
 };
 
 void add_notes(const Losses& losses, int left_out, Tune& tune) {
@@ -281,16 +316,18 @@ Tune jazz_tune(std::string_view text) {
   reader.read(text);
   std::string sounding;
   int left_out = 0;
-  for (const WrittenBar& written : reader.played()) {
-    std::vector<BarChord> chords = chords_of(written.cells, sounding);
+  bool cut = false;
+  for (const WrittenBar* written : reader.played(cut)) {
+    std::vector<BarChord> chords = chords_of(written->cells, sounding);
     if (chords.empty()) {
       ++left_out;
       continue;
     }
     sounding = chords.back().symbol;
-    tune.bars.push_back({written.meter, std::move(chords)});
+    tune.bars.push_back({written->meter, std::move(chords)});
   }
   add_notes(reader.losses(), left_out, tune);
+  if (cut) tune.notes.push_back(form_cut_note(reader.written_bars()));
   if (tune.bars.empty()) tune.skipped = "empty chart";
   return tune;
 }

@@ -1,24 +1,27 @@
 // sorvo-import: converts iReal Pro playlists and links and **jazz files into
 // chart files, with one report line per tune.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <new>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "import/importer.h"
+#include "import/input_file.h"
+#include "import/output_folder.h"
+#include "import/report_text.h"
 #include "import/titles.h"
 
 namespace {
 
 using sorvo::import::ImportedTune;
+using sorvo::import::escaped;
 
-constexpr std::string_view usage = "Usage: sorvo-import [-o DIR] INPUT...\n";
+constexpr std::string_view usage = "Usage: sorvo-import [-o DIR] [--force] INPUT...\n";
 
 constexpr std::string_view help =
     "Converts iReal Pro playlists and links and **jazz files into chart files for sorvo.\n"
@@ -27,89 +30,115 @@ constexpr std::string_view help =
     "irealbook:// links, or a **jazz file; - reads standard input. One chart file per tune\n"
     "is written into DIR (default: the current directory), named from the title, and one\n"
     "line per tune is printed: the file written and its number of bars, or why the tune was\n"
-    "skipped, followed by anything that could not be carried over.\n"
+    "skipped, followed by anything that could not be carried over. A file that holds\n"
+    "something else is kept, and the tune takes the next free name.\n"
     "\n"
     "  -o DIR     write the chart files into DIR (created when missing)\n"
+    "  --force    replace files of the same name that hold something else\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
     "Exit status: 0 when every tune was written, 1 when a tune was skipped, 2 for a usage\n"
-    "error or an input that cannot be read.\n";
+    "error, an input that cannot be read or a report that cannot be written.\n";
 
 struct Options {
   std::filesystem::path directory;
+  bool force = false;
   std::vector<std::string> inputs;
 };
 
+// Standard output, remembering the first write that failed.
+class Report {
+ public:
+  void line(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && error_ == 0) error_ = errno;
+  }
+  // The exit status once everything is written: 2, with a message, when the
+  // report did not reach standard output.
+  int finish(int status) {
+    if (std::fflush(stdout) != 0 && error_ == 0) error_ = errno;
+    if (error_ == 0) return status;
+    std::fprintf(stderr, "sorvo-import: cannot write standard output: %s\n", std::strerror(error_));
+    return 2;
+  }
+
+ private:
+  int error_ = 0;
+};
+
 int usage_error(const std::string& message) {
-  std::cerr << "sorvo-import: " << message << "\n" << usage << "Try 'sorvo-import --help'.\n";
+  std::fprintf(stderr, "sorvo-import: %s\n%.*sTry 'sorvo-import --help'.\n", escaped(message).c_str(),
+               static_cast<int>(usage.size()), usage.data());
   return 2;
 }
 
-std::optional<std::string> read_input(const std::string& input) {
-  std::ostringstream bytes;
-  if (input == "-") {
-    bytes << std::cin.rdbuf();
-    return bytes.str();
-  }
-  if (std::filesystem::is_directory(input)) {
-    errno = EISDIR;
-    return std::nullopt;
-  }
-  std::ifstream file(input, std::ios::binary);
-  if (!file) return std::nullopt;
-  bytes << file.rdbuf();
-  if (file.bad()) return std::nullopt;
-  return bytes.str();
-}
-
-std::string joined_notes(const std::vector<std::string>& notes) {
-  std::string text;
-  for (const std::string& note : notes) text += "; " + note;
-  return text;
+int input_error(const std::string& message) {
+  std::fprintf(stderr, "sorvo-import: %s\n", escaped(message).c_str());
+  return 2;
 }
 
 class Importer {
  public:
-  explicit Importer(std::filesystem::path directory) : directory_(std::move(directory)) {}
+  Importer(const std::filesystem::path& directory, bool force, Report& report)
+      : folder_(directory), force_(force), report_(report) {}
 
   // The exit status this input calls for.
   int run(const std::string& input) {
-    std::optional<std::string> text = read_input(input);
     const std::string shown = input == "-" ? "standard input" : input;
-    if (!text) {
-      std::cerr << "sorvo-import: cannot read " << shown << ": " << std::strerror(errno) << "\n";
-      return 2;
+    try {
+      const std::vector<ImportedTune> tunes = sorvo::import::import_text(sorvo::import::read_input(input));
+      if (tunes.empty()) return input_error(shown + ": no irealb://, irealbook:// or **jazz data");
+      int status = 0;
+      for (const ImportedTune& tune : tunes) status = std::max(status, write(tune, shown));
+      return status;
+    } catch (const std::system_error& error) {
+      return input_error("cannot read " + shown + ": " + error.code().message());
+    } catch (const sorvo::import::InputTooLarge& error) {
+      return input_error(shown + ": " + error.what());
+    } catch (const std::bad_alloc&) {
+      return input_error(shown + ": out of memory");
     }
-    std::vector<ImportedTune> tunes = sorvo::import::import_text(*text);
-    if (tunes.empty()) {
-      std::cerr << "sorvo-import: " << shown << ": no irealb://, irealbook:// or **jazz data\n";
-      return 2;
-    }
-    int status = 0;
-    for (const ImportedTune& tune : tunes) status = std::max(status, write(tune, shown));
-    return status;
   }
 
  private:
   int write(const ImportedTune& tune, const std::string& input) {
     if (tune.skipped) return skip(tune, input, *tune.skipped);
-    std::filesystem::path path = directory_ / names_.unique(tune.name);
-    std::ofstream file(path, std::ios::binary);
-    file << tune.chart;
-    file.close();
-    if (!file) return skip(tune, input, "cannot write " + path.string() + ": " + std::strerror(errno));
-    std::cout << path.string() << ": " << tune.bars << (tune.bars == 1 ? " bar" : " bars")
-              << joined_notes(tune.notes) << "\n";
-    return 0;
+    std::vector<std::string> kept;
+    try {
+      std::string name = names_.unique(tune.name);
+      if (force_) {
+        folder_.replace(name, tune.chart);
+      } else {
+        // A name that holds something else is left alone: the tune takes
+        // the next free one.
+        for (; !folder_.write_new(name, tune.chart); name = names_.unique(tune.name)) kept.push_back(name);
+      }
+      std::vector<std::string> notes = tune.notes;
+      if (!kept.empty()) notes.push_back(kept_note(kept));
+      report_.line(escaped(folder_.path_of(name).string() + ": " + std::to_string(tune.bars) +
+                           (tune.bars == 1 ? " bar" : " bars") + joined_notes(notes)) + "\n");
+      return 0;
+    } catch (const std::system_error& error) {
+      return skip(tune, input, std::string("cannot write ") + error.what());
+    }
   }
 
   int skip(const ImportedTune& tune, const std::string& input, const std::string& reason) {
-    std::cout << "skipped \"" << tune.name << "\" (" << input << "): " << reason << joined_notes(tune.notes) << "\n";
+    report_.line(escaped("skipped \"" + tune.name + "\" (" + input + "): " + reason + joined_notes(tune.notes)) + "\n");
     return 1;
   }
 
-  std::filesystem::path directory_;
+  static std::string joined_notes(const std::vector<std::string>& notes) {
+    return notes.empty() ? "" : "; " + sorvo::import::capped_list(notes, "; ");
+  }
+
+  static std::string kept_note(const std::vector<std::string>& kept) {
+    return sorvo::import::capped_list(kept, ", ") + (kept.size() == 1 ? " holds another file, kept" : " hold other files, kept");
+  }
+
+  sorvo::import::OutputFolder folder_;
+  bool force_;
+  Report& report_;
   sorvo::import::FileNames names_;
 };
 
@@ -117,6 +146,7 @@ class Importer {
 
 int main(int argc, char** argv) {
   Options options;
+  Report report;
   bool options_end = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -125,11 +155,13 @@ int main(int argc, char** argv) {
     } else if (arg == "--") {
       options_end = true;
     } else if (arg == "--help") {
-      std::cout << usage << "\n" << help;
-      return 0;
+      report.line(std::string(usage) + "\n" + std::string(help));
+      return report.finish(0);
     } else if (arg == "--version") {
-      std::cout << "sorvo-import " SORVO_VERSION "\n";
-      return 0;
+      report.line("sorvo-import " SORVO_VERSION "\n");
+      return report.finish(0);
+    } else if (arg == "--force") {
+      options.force = true;
     } else if (arg == "-o") {
       if (++i == argc) return usage_error("option -o needs a directory");
       options.directory = argv[i];
@@ -140,17 +172,14 @@ int main(int argc, char** argv) {
     }
   }
   if (options.inputs.empty()) return usage_error("no input given");
-  if (!options.directory.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(options.directory, error);
-    if (error) {
-      std::cerr << "sorvo-import: cannot create " << options.directory.string() << ": " << error.message() << "\n";
-      return 2;
-    }
+  std::optional<Importer> importer;
+  try {
+    if (!options.directory.empty()) std::filesystem::create_directories(options.directory);
+    importer.emplace(options.directory, options.force, report);
+  } catch (const std::system_error& error) {
+    return input_error("cannot create " + options.directory.string() + ": " + error.code().message());
   }
-
-  Importer importer(options.directory);
   int status = 0;
-  for (const std::string& input : options.inputs) status = std::max(status, importer.run(input));
-  return status;
+  for (const std::string& input : options.inputs) status = std::max(status, importer->run(input));
+  return report.finish(status);
 }

@@ -1,5 +1,6 @@
 #include "import/titles.h"
 
+#include <algorithm>
 #include <array>
 
 namespace sorvo::import {
@@ -12,6 +13,8 @@ constexpr std::array<std::string_view, 3> articles = {", The", ", A", ", An"};
 // The plain letter of each Latin-1 letter from U+00C0 to U+00FF ('-' where
 // there is none), for the two-byte UTF-8 forms C3 80 to C3 BF.
 constexpr std::string_view latin_letters = "aaaaaaaceeeeiiiidnooooo-ouuuuytsaaaaaaaceeeeiiiidnooooo-ouuuuyty";
+
+constexpr std::size_t longest_stem = 100;
 
 std::string_view trimmed(std::string_view text) {
   std::size_t first = text.find_first_not_of(blanks);
@@ -59,13 +62,26 @@ std::string file_stem(std::string_view title) {
       gap = true;
     }
   }
+  // A stem short enough that the file name, with a number and ".vrel", stays
+  // far below the 255 bytes file systems allow; cut at a word's end where
+  // there is one.
+  if (stem.size() > longest_stem) {
+    std::size_t cut = stem.rfind('-', longest_stem);
+    stem.resize(cut == std::string::npos || cut < longest_stem / 2 ? longest_stem : cut);
+  }
   return stem.empty() ? "untitled" : stem;
 }
 
 std::string FileNames::unique(std::string_view title) {
   const std::string stem = file_stem(title);
   std::string name = stem + ".vrel";
-  for (int number = 2; taken_.contains(name); ++number) name = stem + "-" + std::to_string(number) + ".vrel";
+  // Numbers go on from the last one given to the stem, so that many tunes of
+  // one title take linear time.
+  int& number = last_number_[stem];
+  while (taken_.contains(name)) {
+    number = std::max(number + 1, 2);
+    name = stem + "-" + std::to_string(number) + ".vrel";
+  }
   taken_.insert(name);
   return name;
 }

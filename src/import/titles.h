@@ -2,6 +2,7 @@
 // title.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,8 +14,8 @@ namespace sorvo::import {
 std::string natural_order(std::string_view title);
 
 // Lower-case ASCII letters, digits and single '-' between words; accented
-// Latin letters lose their accent, apostrophes vanish. "untitled" when
-// nothing is left.
+// Latin letters lose their accent, apostrophes vanish. At most 100
+// characters; "untitled" when nothing is left.
 std::string file_stem(std::string_view title);
 
 // Hands out file names ending in ".vrel", each name once: a repeated stem
@@ -25,6 +26,7 @@ class FileNames {
 
  private:
   std::set<std::string> taken_;
+  std::map<std::string, int> last_number_;
 };
 
 }  // namespace sorvo::import

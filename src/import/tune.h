@@ -43,6 +43,21 @@ struct Tune {
   std::optional<std::string> skipped;
 };
 
+// A tune plays at most this many times the bars it writes. Real forms stay
+// well below: the repeats, endings and jumps of an iReal chart play a bar at
+// most nine times ("9x") and once more after a D.C., and the longest
+// expansion list of the iRb corpus plays five times the bars it writes. A
+// form that would play longer (a hostile one) is cut there, which the notes
+// say, so that no input makes a tune grow without bound.
+constexpr std::size_t most_plays_per_written_bar = 16;
+
+inline std::size_t most_played_bars(std::size_t written_bars) { return most_plays_per_written_bar * written_bars; }
+
+inline std::string form_cut_note(std::size_t written_bars) {
+  return "form cut at " + std::to_string(most_played_bars(written_bars)) + " bars, " +
+         std::to_string(most_plays_per_written_bar) + " times the bars written";
+}
+
 // "1 bar", "3 bars": a count with its noun, for the notes.
 inline std::string counted(int count, const std::string& one, const std::string& many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);

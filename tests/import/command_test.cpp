@@ -24,14 +24,14 @@ std::string song(const std::string& title, const std::string& music) {
   return encoded;
 }
 
-const std::string usage_error_tail = "Usage: sorvo-import [-o DIR] INPUT...\nTry 'sorvo-import --help'.\n";
+const std::string usage_error_tail = "Usage: sorvo-import [-o DIR] [--force] INPUT...\nTry 'sorvo-import --help'.\n";
 
 TEST(ImportCommand, VersionAndHelp) {
   CommandResult version = run_import({"--version"});
   EXPECT_EQ(version.out, "sorvo-import " SORVO_VERSION "\n");
   EXPECT_EQ(version.status, 0);
   CommandResult help = run_import({"--help"});
-  EXPECT_TRUE(help.out.starts_with("Usage: sorvo-import [-o DIR] INPUT...\n\n"));
+  EXPECT_TRUE(help.out.starts_with("Usage: sorvo-import [-o DIR] [--force] INPUT...\n\n"));
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.status, 0);
 }

@@ -1,0 +1,25 @@
+// The bytes of one input of the importer, read whole but never beyond a
+// limit, so that an endless or huge input (/dev/zero, a runaway pipe) ends
+// in an error instead of exhausting memory.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace sorvo::import {
+
+// The most one input may hold: 64 MiB, about a hundred times the largest
+// real playlist (a 1,460-tune playlist takes 650 KB).
+constexpr std::size_t input_limit = std::size_t{64} << 20;
+
+// Thrown for an input of more than the limit.
+struct InputTooLarge : std::runtime_error {
+  InputTooLarge() : std::runtime_error("larger than " + std::to_string(input_limit >> 20) + " MiB, the most one input may hold") {}
+};
+
+// The whole content of the file, or of standard input for "-". Throws
+// std::system_error when it cannot be read, InputTooLarge past the limit.
+std::string read_input(const std::string& input, std::size_t limit = input_limit);
+
+}  // namespace sorvo::import
