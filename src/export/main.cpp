@@ -1,12 +1,15 @@
 // sorvo-export: writes the analysis of chart files as a table for data tools,
 // one row per chord of each chart, or one line per chart with --summary.
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,16 +31,16 @@ constexpr std::string_view usage =
 constexpr std::string_view help =
     "Writes the harmonic analysis of chart files as a table, for loading into data tools.\n"
     "\n"
-    "Each CHART is analysed as sorvo analyses it, and one row per chord of the chart is\n"
-    "written, in chart order: where the chord stands, its key region, its label, its group\n"
-    "and its arrow. A chart that cannot be analysed is reported on standard error and\n"
+    "Each CHART (- reads standard input) is analysed as sorvo analyses it, and one row per\n"
+    "chord of the chart is written, in chart order: where the chord stands, its key region,\n"
+    "its label, its group and its arrow. A chart that cannot be analysed is reported on standard error and\n"
     "left out, and the next one is analysed.\n"
     "\n"
     "  --format tsv    tab-separated values with a header line (the default)\n"
     "  --format jsonl  JSON Lines: one object per row, with the same keys\n"
     "  --summary       one line per chart instead\n"
     "  --totals        one line of the summary's counts over all the charts instead\n"
-    "  -o FILE         write to FILE instead of standard output\n"
+    "  -o FILE         write to FILE instead of standard output (never one of the charts)\n"
     "  --help          print this help and exit\n"
     "  --version       print the version and exit\n"
     "\n"
@@ -77,6 +80,21 @@ class Output {
   int error_ = 0;
 };
 
+std::string standard_input() {
+  std::ostringstream bytes;
+  bytes << std::cin.rdbuf();
+  return bytes.str();
+}
+
+// Whether the output file is one of the charts, which opening it would empty
+// before it is read.
+bool output_is_input(const Options& options) {
+  std::error_code ignored;
+  return !options.output.empty() && std::ranges::any_of(options.charts, [&](const std::string& chart) {
+    return std::filesystem::equivalent(options.output, chart, ignored);
+  });
+}
+
 // Analyses every chart and writes its rows, or its summary line, as soon as
 // it is done; the exit status is 1 when a chart failed.
 int export_charts(const Options& options, Output& output) {
@@ -89,7 +107,9 @@ int export_charts(const Options& options, Output& output) {
   for (const std::string& file : options.charts) {
     std::string lines;
     try {
-      const sorvo::AnalysedChart chart = analyser.analyse(sorvo::chart_reader::read(file));
+      const sorvo::Chart source = file == "-" ? sorvo::chart_reader::read_chart(standard_input())
+                                            : sorvo::chart_reader::read(file);
+      const sorvo::AnalysedChart chart = analyser.analyse(source);
       if (options.table == Table::Chords) {
         for (const auto& row : chord_rows(file, chart)) lines += row_line(options.format, columns, row);
       } else {
@@ -154,6 +174,10 @@ int main(int argc, char** argv) {
     }
   }
   if (options.charts.empty()) return usage_error("no chart given");
+  if (output_is_input(options)) {
+    std::cerr << "sorvo-export: cannot write " << options.output << ": it is also a chart to read\n";
+    return 2;
+  }
 
   std::FILE* stream = options.output.empty() ? stdout : std::fopen(options.output.c_str(), "wb");
   if (stream == nullptr) {

@@ -69,14 +69,29 @@ std::string decimal(const Rational& share) {
 std::string tsv_escaped(std::string_view value) {
   std::string out;
   out.reserve(value.size());
-  for (char c : value) {
+  while (!value.empty()) {
+    const char c = value.front();
+    const auto code = static_cast<unsigned char>(c);
+    std::size_t used = 1;
     switch (c) {
       case '\t': out += "\\t"; break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\\': out += "\\\\"; break;
-      default: out += c;
+      default:
+        if (code < 0x80) {
+          out += c;
+        } else if ((used = utf8_sequence_length(value)) > 0) {
+          out += value.substr(0, used);
+        } else {
+          // A byte that is no part of valid UTF-8 is read as the Latin-1
+          // character it is in older files, as the JSON Lines output reads it.
+          used = 1;
+          out += static_cast<char>(0xC0 | code >> 6);
+          out += static_cast<char>(0x80 | (code & 0x3F));
+        }
     }
+    value.remove_prefix(used);
   }
   return out;
 }

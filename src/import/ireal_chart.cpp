@@ -67,8 +67,8 @@ class BarBuilder {
  public:
   BarBuilder(Tune& tune, Losses& losses) : tune_(tune), losses_(losses) {}
 
-  std::vector<WrittenBar> build(const std::vector<Token>& tokens) {
-    for (const Token& token : tokens) std::visit([&](const auto& t) { add(t); }, token);
+  std::vector<WrittenBar> build(std::string_view music) {
+    read_tokens(music, [&](Token&& token) { std::visit([&](const auto& t) { add(t); }, token); });
     close_bar();
     tune_.unwritable = unwritable_.texts();
     return std::move(bars_);
@@ -295,6 +295,7 @@ class Player {
 std::vector<Bar> played_bars(const std::vector<WrittenBar>& written, const std::vector<std::size_t>& order,
                              int& left_out) {
   std::vector<Bar> bars;
+  bars.reserve(order.size());
   std::string sounding;
   for (std::size_t k = 0; k < order.size(); ++k) {
     const WrittenBar& bar = written[order[k]];
@@ -341,7 +342,7 @@ Tune ireal_tune(const IrealSong& song) {
   tune.key = key_name(song.key);
   tune.tempo = song.tempo;
   Losses losses;
-  std::vector<WrittenBar> written = BarBuilder(tune, losses).build(tokens(song.music));
+  std::vector<WrittenBar> written = BarBuilder(tune, losses).build(song.music);
   bool cut = false;
   std::vector<std::size_t> order = Player(written).play(cut);
   int left_out = 0;

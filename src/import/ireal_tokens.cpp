@@ -1,6 +1,7 @@
 #include "import/ireal_tokens.h"
 
 #include <array>
+#include <utility>
 
 namespace sorvo::import::ireal {
 
@@ -16,11 +17,11 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 class Reader {
  public:
-  explicit Reader(std::string_view music) : rest_(music) {}
+  Reader(std::string_view music, const std::function<void(Token&&)>& take) : rest_(music), take_(take) {}
 
-  std::vector<Token> read() {
+  void read() {
     while (!rest_.empty()) read_one();
-    return std::move(tokens_);
+    pass_unreadable();
   }
 
  private:
@@ -49,19 +50,25 @@ class Reader {
 
   template <typename T>
   void emit(T token, std::size_t length) {
-    tokens_.push_back(std::move(token));
+    pass(std::move(token));
     skip(length);
+  }
+
+  void pass(Token&& token) {
+    pass_unreadable();
+    take_(std::move(token));
+  }
+
+  // Unreadable characters in a row are one token, passed on when the next
+  // token or the end comes.
+  void pass_unreadable() {
+    if (!unreadable_.text.empty()) take_(std::exchange(unreadable_, Unreadable{}));
   }
 
   void skip(std::size_t length) { rest_.remove_prefix(std::min(length, rest_.size())); }
 
   void unreadable(std::size_t length) {
-    std::string_view text = rest_.substr(0, length);
-    if (!tokens_.empty() && std::holds_alternative<Unreadable>(tokens_.back())) {
-      std::get<Unreadable>(tokens_.back()).text.append(text);
-    } else {
-      tokens_.push_back(Unreadable{std::string(text)});
-    }
+    unreadable_.text.append(rest_.substr(0, length));
     skip(length);
   }
 
@@ -118,8 +125,8 @@ class Reader {
     skip(root + quality + (bass > 0 ? 1 + bass : 0));
     bool has_alternate = skip_alternate();
     std::string_view bass_note = bass > 0 ? text.substr(root + quality + 1, bass) : std::string_view();
-    tokens_.push_back(ChordCell{std::string(text.substr(0, root)), std::string(text.substr(root, quality)),
-                                std::string(bass_note), has_alternate});
+    pass(ChordCell{std::string(text.substr(0, root)), std::string(text.substr(root, quality)), std::string(bass_note),
+                   has_alternate});
   }
 
   // An alternate chord in parentheses, printed small above the chord (or
@@ -132,11 +139,12 @@ class Reader {
   }
 
   std::string_view rest_;
-  std::vector<Token> tokens_;
+  const std::function<void(Token&&)>& take_;
+  Unreadable unreadable_;
 };
 
 }  // namespace
 
-std::vector<Token> tokens(std::string_view music) { return Reader(music).read(); }
+void read_tokens(std::string_view music, const std::function<void(Token&&)>& take) { Reader(music, take).read(); }
 
 }  // namespace sorvo::import::ireal

@@ -2,10 +2,10 @@
 // that shape the form.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 #include "import/tune.h"
 
@@ -47,8 +47,10 @@ struct Unreadable {
 using Token = std::variant<ChordCell, EmptyCell, NoChordCell, SlashCell, BarLine, TimeSignature, Ending, Segno,
                            CodaSign, EndMark, Comment, BarRepeat, Unreadable>;
 
-// Section letters (*A), fermatas (f), spacing (Y, ",", line breaks) and small or large
-// print (s, l) shape only the page and give no token.
-std::vector<Token> tokens(std::string_view music);
+// Hands each token of the music to take, in order, one at a time (a chart's
+// tokens are never all held at once). Section letters (*A), fermatas (f),
+// spacing (Y, ",", line breaks) and small or large print (s, l) shape only
+// the page and give no token.
+void read_tokens(std::string_view music, const std::function<void(Token&&)>& take);
 
 }  // namespace sorvo::import::ireal

@@ -317,7 +317,9 @@ Tune jazz_tune(std::string_view text) {
   std::string sounding;
   int left_out = 0;
   bool cut = false;
-  for (const WrittenBar* written : reader.played(cut)) {
+  const std::vector<const WrittenBar*> played = reader.played(cut);
+  tune.bars.reserve(played.size());
+  for (const WrittenBar* written : played) {
     std::vector<BarChord> chords = chords_of(written->cells, sounding);
     if (chords.empty()) {
       ++left_out;

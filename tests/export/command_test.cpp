@@ -15,6 +15,13 @@ CommandResult run_export(const std::vector<std::string>& args, const std::string
   return run_command(SORVO_EXPORT_BINARY, args, "", cwd);
 }
 
+std::string replaced_all(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
 // One TSV line of the given cells.
 std::string tsv(const std::vector<std::string>& cells) {
   std::string line;
@@ -148,6 +155,22 @@ TEST(ExportCommand, WritesToAFile) {
   const CommandResult unwritable = run_export({"-o", dir.path() + "/none/table.tsv", "waltz.vrel"}, dir.path());
   EXPECT_EQ(unwritable.err, "sorvo-export: cannot write " + dir.path() + "/none/table.tsv: No such file or directory\n");
   EXPECT_EQ(unwritable.status, 2);
+}
+
+TEST(ExportCommand, ReadsStandardInputAndNeverWritesOverAChart) {
+  TempDir dir;
+  dir.write("waltz.vrel", waltz);
+  const CommandResult from_file = run_export({"waltz.vrel"}, dir.path());
+  const CommandResult from_input = run_command(SORVO_EXPORT_BINARY, {"-"}, waltz, dir.path());
+  EXPECT_EQ(from_input.out, replaced_all(from_file.out, "waltz.vrel\t", "-\t"));
+  EXPECT_EQ(from_input.status, 0);
+
+  for (const std::string& output : std::vector<std::string>{"waltz.vrel", "./waltz.vrel", dir.path() + "/waltz.vrel"}) {
+    const CommandResult refused = run_export({"-o", output, "waltz.vrel"}, dir.path());
+    EXPECT_EQ(refused.err, "sorvo-export: cannot write " + output + ": it is also a chart to read\n");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(dir.read("waltz.vrel"), waltz);
+  }
 }
 
 TEST(ExportCommand, SummaryOfTheExamples) {

@@ -15,6 +15,15 @@ TEST(Table, TsvEscapesWhatWouldBreakACell) {
   EXPECT_EQ(tsv_escaped("\"quotes\" stay"), "\"quotes\" stay");
 }
 
+TEST(Table, TsvIsValidUtf8) {
+  EXPECT_EQ(tsv_escaped("caf\xc3\xa9 \xe2\x99\xad \xf0\x9d\x84\x9e"), "caf\xc3\xa9 \xe2\x99\xad \xf0\x9d\x84\x9e");
+  // A lone Latin-1 byte, a cut sequence, an overlong form and a surrogate.
+  EXPECT_EQ(tsv_escaped("caf\xe9"), "caf\xc3\xa9");
+  EXPECT_EQ(tsv_escaped("\xe2\x99"), "\xc3\xa2\xc2\x99");
+  EXPECT_EQ(tsv_escaped("\xc0\xaf"), "\xc3\x80\xc2\xaf");
+  EXPECT_EQ(tsv_escaped("\xed\xa0\x80"), "\xc3\xad\xc2\xa0\xc2\x80");
+}
+
 TEST(Table, JsonStrings) {
   struct Case {
     std::string value;
