@@ -20,6 +20,8 @@ std::string read_all(int descriptor, const std::string& shown, std::size_t limit
     // longer one.
     const std::size_t wanted = std::min(chunk, limit + 1 - bytes.size());
     const std::size_t had = bytes.size();
+    // Room grows by doubling, but never beyond the limit.
+    if (had + wanted > bytes.capacity()) bytes.reserve(std::min(std::max(2 * bytes.capacity(), had + wanted), limit + 1));
     bytes.resize(had + wanted);
     const ssize_t got = ::read(descriptor, bytes.data() + had, wanted);
     if (got < 0 && errno == EINTR) {

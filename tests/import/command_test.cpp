@@ -1,6 +1,10 @@
 // The sorvo-import command as a whole: arguments, report lines, files
 // written and exit statuses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "support/command.h"
 #include "import/unscramble.h"
@@ -87,6 +91,106 @@ TEST(ImportCommand, AnUnreadableInputEndsWithStatusTwoAfterTheOthers) {
   EXPECT_EQ(result.err, "sorvo-import: cannot read " + dir.path() + "/missing.txt: No such file or directory\n" +
                             "sorvo-import: " + neither + ": no irealb://, irealbook:// or **jazz data\n");
   EXPECT_EQ(result.out, dir.path() + "/tune.vrel: 2 bars\n" + dir.path() + "/tune-2.vrel: 2 bars\n");
+  EXPECT_EQ(result.status, 2);
+}
+
+TEST(ImportCommand, AFileHoldingSomethingElseIsKeptUnlessForced) {
+  TempDir dir;
+  const std::string input = dir.write("list.txt", "irealb://" + song("Tune", "T44C |") + "\n");
+  const std::string written = "Name: Tune\nMeter: 4/4\nStyle: Medium Swing\nKey: F\nTempo: 120\n\n|C |\n";
+  dir.write("tune.vrel", "another tune\n");
+  CommandResult kept = run_import({"-o", dir.path(), input});
+  EXPECT_EQ(kept.out, dir.path() + "/tune-2.vrel: 1 bar; tune.vrel holds another file, kept\n");
+  EXPECT_EQ(kept.status, 0);
+  EXPECT_EQ(dir.read("tune.vrel"), "another tune\n");
+  EXPECT_EQ(dir.read("tune-2.vrel"), written);
+
+  // The same tune again leaves its file as it is.
+  dir.write("tune.vrel", written);
+  EXPECT_EQ(run_import({"-o", dir.path(), input}).out, dir.path() + "/tune.vrel: 1 bar\n");
+
+  dir.write("tune.vrel", "another tune\n");
+  CommandResult forced = run_import({"--force", "-o", dir.path(), input});
+  EXPECT_EQ(forced.out, dir.path() + "/tune.vrel: 1 bar\n");
+  EXPECT_EQ(dir.read("tune.vrel"), written);
+}
+
+TEST(ImportCommand, APlantedLinkIsNeverFollowed) {
+  TempDir dir;
+  TempDir outside;
+  const std::string target = outside.write("precious", "precious\n");
+  std::filesystem::create_symlink(target, dir.path() + "/tune.vrel");
+  const std::string input = dir.write("list.txt", "irealb://" + song("Tune", "T44C |") + "\n");
+  EXPECT_EQ(run_import({"-o", dir.path(), input}).out, dir.path() + "/tune-2.vrel: 1 bar; tune.vrel holds another file, kept\n");
+  EXPECT_EQ(testing::read_file(target), "precious\n");
+  EXPECT_EQ(run_import({"--force", "-o", dir.path(), input}).out, dir.path() + "/tune.vrel: 1 bar\n");
+  EXPECT_EQ(testing::read_file(target), "precious\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.path() + "/tune.vrel"));
+}
+
+TEST(ImportCommand, LongAndHostileTitlesGiveSafeNamesAndEscapedReports) {
+  TempDir dir;
+  const std::string long_title(300, 'a');
+  const std::string hostile = "Evil%0Askipped%20%22x%22%20(y):%20forged%1B[2J";
+  const std::string input = dir.write("list.txt", "irealb://" + song(long_title, "T44C |") + "===" + song(long_title + "b", "T44D |") +
+                                                      "===" + song(hostile, "T44E |") + "===" + song(hostile, "") + "===L\n");
+  CommandResult result = run_import({"-o", dir.path(), input});
+  const std::string stem(100, 'a');
+  EXPECT_EQ(result.out, dir.path() + "/" + stem + ".vrel: 1 bar\n" + dir.path() + "/" + stem + "-2.vrel: 1 bar\n" +
+                            dir.path() + "/evil-skipped-x-y-forged-2j.vrel: 1 bar\n" +
+                            "skipped \"Evil\\nskipped \"x\" (y): forged\\027[2J\" (" + input + "): empty chart\n");
+  EXPECT_EQ(result.status, 1);
+}
+
+TEST(ImportCommand, EndlessOrOversizedInputsAreRefused) {
+  CommandResult endless = run_import({"/dev/zero"});
+  EXPECT_EQ(endless.err, "sorvo-import: /dev/zero: larger than 64 MiB, the most one input may hold\n");
+  EXPECT_EQ(endless.out, "");
+  EXPECT_EQ(endless.status, 2);
+}
+
+TEST(ImportCommand, AReportThatCannotBeWrittenEndsWithStatusTwo) {
+  TempDir dir;
+  const std::string input = dir.write("list.txt", "irealb://" + song("Tune", "T44C |") + "\n");
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"--version"}, {"-o", dir.path(), input}}) {
+    CommandResult result = run_command(SORVO_IMPORT_BINARY, args, "", "", full);
+    EXPECT_EQ(result.err, "sorvo-import: cannot write standard output: No space left on device\n") << args[0];
+    EXPECT_EQ(result.status, 2) << args[0];
+  }
+  close(full);
+  EXPECT_EQ(dir.read("tune.vrel").substr(0, 11), "Name: Tune\n");
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SORVO_TESTS_SANITIZED
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SORVO_TESTS_SANITIZED
+#endif
+#ifdef SORVO_TESTS_SANITIZED
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
+// Memory runs out (under a cap on the address space) on a tune of 400,000
+// bars: the importer reports it and goes on. Sanitizers reserve more address
+// space than any such cap, and end the run on a failed allocation.
+TEST(ImportCommand, RunningOutOfMemoryIsReported) {
+  if (sanitized) GTEST_SKIP() << "sanitized build";
+  TempDir dir;
+  std::string music;
+  for (int bar = 0; bar < 400000; ++bar) music += "C7|";
+  const std::string big = dir.write("big.txt", "irealbook://Big=C=S=C=n=" + music);
+  const std::string small = dir.write("small.txt", "irealb://" + song("Tune", "T44C |") + "\n");
+  CommandResult result = run_command("/bin/sh", {"-c", "ulimit -v 60000; exec \"$0\" -o \"$1\" \"$2\" \"$3\"",
+                                                 SORVO_IMPORT_BINARY, dir.path(), big, small});
+  EXPECT_EQ(result.err, "sorvo-import: " + big + ": out of memory\n");
+  EXPECT_EQ(result.out, dir.path() + "/tune.vrel: 1 bar\n");
   EXPECT_EQ(result.status, 2);
 }
 
