@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -202,6 +205,43 @@ TEST(ExportCommand, SummaryOfTheExamples) {
                              "substitute_dominants"}) +
                             tsv({"TOTAL", "", "74", "52", "11", "", "0.776", "17", "5", "1", "1", "6", "4"}));
   EXPECT_EQ(totals.status, 0);
+}
+
+// Splits text into lines and each line into its tab-separated cells.
+std::vector<std::vector<std::string>> cells_of(const std::string& table) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(table);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> cells(1);
+    for (const char c : line) {
+      if (c == '\t') {
+        cells.emplace_back();
+      } else {
+        cells.back() += c;
+      }
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+TEST(ExportCommand, TheGroupsOfTheRowsGiveTheSummarysCounts) {
+  const std::string examples = std::string(SORVO_SOURCE_DIR) + "/examples";
+  for (const char* chart : {"corner_turnaround.vrel", "late_tram_home.vrel", "porch_waltz.vrel", "slow_boat_blues.vrel"}) {
+    const auto rows = cells_of(run_export({chart}, examples).out);
+    const auto summary = cells_of(run_export({"--summary", chart}, examples).out);
+    ASSERT_EQ(rows[0][17], "groups");
+    std::map<std::string, std::set<std::string>> found;  // each kind's distinct groups
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      std::istringstream groups(rows[r][17]);
+      for (std::string group; groups >> group;) found[group.substr(0, group.find(':'))].insert(group);
+    }
+    ASSERT_EQ(summary[0][7], "twofives");
+    EXPECT_EQ(std::to_string(found["ii-v"].size()), summary[1][7]) << chart;
+    EXPECT_EQ(std::to_string(found["dominant-chain"].size()), summary[1][8]) << chart;
+    EXPECT_EQ(std::to_string(found["turnaround"].size()), summary[1][9]) << chart;
+    EXPECT_EQ(std::to_string(found["passing-chord"].size()), summary[1][10]) << chart;
+  }
 }
 
 }  // namespace
