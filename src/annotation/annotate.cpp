@@ -37,7 +37,7 @@ AnnotatedElement annotated(const TimedChord& chord, Reading reading) {
                                                 reading.label, std::move(reading.arrow), chord.written}};
 }
 
-bool is_dominant_seventh(const SimplifiedChord& chord) { return chord.kind() == "7"; }
+bool is_dominant_seventh(const SimplifiedChord& chord) { return chord.kind() == ChordKind::DominantSeventh; }
 
 // A dominant falling a fifth (V7) or a semitone (subV7) to the target, named
 // after the target's degree unless that is the tonic: V7/II, subV7/V, V7.

@@ -13,7 +13,6 @@ namespace sorvo::annotation {
 namespace {
 
 constexpr std::size_t numeral_count = Note::count;  // a numeral is held as a note in C
-constexpr std::size_t kind_count = chord_kind::kind_names.size();
 
 // A numeral from its place among the notes.
 Roman numeral_at(std::size_t index) {
@@ -26,10 +25,10 @@ std::string parenthesised(std::string_view text) { return "(" + std::string(text
 const std::vector<std::string>& roman_texts() {
   static const std::vector<std::string> texts = [] {
     std::vector<std::string> made;
-    made.reserve(numeral_count * kind_count * 2);
+    made.reserve(numeral_count * chord_kind::count * 2);
     for (std::size_t n = 0; n < numeral_count; ++n) {
-      for (std::string_view kind : chord_kind::kind_names) {
-        const std::string text = RomanChord::of_root_kind(numeral_at(n), kind).to_string();
+      for (ChordKind kind : chord_kind::all) {
+        const std::string text = RomanChord(numeral_at(n), kind).to_string();
         made.push_back(text);
         made.push_back(parenthesised(text));
       }
@@ -63,7 +62,8 @@ struct TextHash {
 }  // namespace
 
 std::string_view roman_label(const RomanChord& chord, bool in_parentheses) {
-  const std::size_t cell = static_cast<std::size_t>(chord.root().note().index()) * kind_count + chord_kind::index_of(chord.kind());
+  const std::size_t cell =
+      static_cast<std::size_t>(chord.root().note().index()) * chord_kind::count + chord_kind::index(chord.kind());
   return roman_texts()[cell * 2 + (in_parentheses ? 1 : 0)];
 }
 

@@ -1,7 +1,5 @@
 #include "chords/roman_chord.h"
 
-#include <algorithm>
-
 #include "chords/chord_kind.h"
 #include "theory/utils.h"
 
@@ -14,31 +12,21 @@ RomanChord RomanChord::of_string(std::string_view text) {
   std::size_t numeral = Roman::numeral_length(text.substr(accidental));
   if (numeral == 0) throw Failure("Invalid roman chord: " + std::string(text));
   std::size_t roman_length = accidental + numeral;
-  return of_root_kind(Roman::of_string(text.substr(0, roman_length)), text.substr(roman_length));
-}
-
-// The stored kind is the table's own view, never the caller's text.
-std::optional<RomanChord> RomanChord::match_root_kind(Roman root, std::string_view kind) {
-  const auto& names = chord_kind::kind_names;
-  auto name = std::ranges::find(names, kind);
-  if (name == names.end()) return std::nullopt;
-  return RomanChord(root, *name);
-}
-
-RomanChord RomanChord::of_root_kind(Roman root, std::string_view kind) {
-  if (auto chord = match_root_kind(root, kind)) return *chord;
-  throw Failure("Invalid kind: " + std::string(kind));
+  const std::string_view kind_name = text.substr(roman_length);
+  const std::optional<ChordKind> kind = chord_kind::of_name(kind_name);
+  if (!kind) throw Failure("Invalid kind: " + std::string(kind_name));
+  return RomanChord(Roman::of_string(text.substr(0, roman_length)), *kind);
 }
 
 std::string RomanChord::to_string() const {
   std::string text = root_.to_string();
-  text += kind_;
+  text += chord_kind::name(kind_);
   return text;
 }
 
 int RomanChord::compare(const RomanChord& a, const RomanChord& b) {
   if (a.root_ != b.root_) return utils::sign(a.root_ <=> b.root_);
-  return utils::sign(a.kind_ <=> b.kind_);
+  return utils::sign(chord_kind::name(a.kind_) <=> chord_kind::name(b.kind_));
 }
 
 std::vector<RomanChord> roman_chords(std::initializer_list<std::string_view> texts) {
@@ -48,14 +36,15 @@ std::vector<RomanChord> roman_chords(std::initializer_list<std::string_view> tex
   return chords;
 }
 
-std::optional<RomanChord> roman_reading(Note root, std::string_view kind, Note tonic) {
+std::optional<RomanChord> roman_reading(Note root, ChordKind kind, Note tonic) {
   const std::optional<Interval> above = root.try_sub_note(tonic);
   if (!above) return std::nullopt;
-  return RomanChord::match_root_kind(Roman::of_interval(*above), kind);
+  return RomanChord(Roman::of_interval(*above), kind);
 }
 
 std::optional<RomanChord> roman_reading(const SimplifiedChord& chord, Note tonic) {
-  return roman_reading(chord.root(), chord.kind(), tonic);
+  if (!chord.kind()) return std::nullopt;
+  return roman_reading(chord.root(), *chord.kind(), tonic);
 }
 
 }  // namespace sorvo

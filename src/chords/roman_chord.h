@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "chords/chord_kind.h"
 #include "chords/simplified_chord.h"
 #include "theory/note.h"
 #include "theory/roman.h"
@@ -17,27 +18,24 @@ namespace sorvo {
 
 class RomanChord {
  public:
-  // Throws Failure "Invalid roman chord: " + text or "Invalid kind: " + kind.
+  // Throws Failure "Invalid roman chord: " + text or "Invalid kind: " + the
+  // text after the numeral when it names none of the eight kinds.
   static RomanChord of_string(std::string_view text);
-  // Throws Failure "Invalid kind: " + kind unless kind is one of the eight.
-  static RomanChord of_root_kind(Roman root, std::string_view kind);
-  // The same, giving nothing for a kind that is not one of the eight.
-  static std::optional<RomanChord> match_root_kind(Roman root, std::string_view kind);
+  RomanChord(Roman root, ChordKind kind) : root_(root), kind_(kind) {}
 
   const Roman& root() const { return root_; }
-  std::string_view kind() const { return kind_; }
+  ChordKind kind() const { return kind_; }
   std::string to_string() const;  // "bVII7", "IIm7", "IMaj"
 
-  // By numeral, then kind text byte by byte.
+  // By numeral, then kind name byte by byte.
   static int compare(const RomanChord& a, const RomanChord& b);
   friend bool operator==(const RomanChord& a, const RomanChord& b) {
     return a.root_ == b.root_ && a.kind_ == b.kind_;
   }
 
  private:
-  RomanChord(Roman root, std::string_view kind) : root_(root), kind_(kind) {}
   Roman root_;
-  std::string_view kind_;  // always one of the static kind names
+  ChordKind kind_;
 };
 
 // A list of roman chords written as text, for the constant tables.
@@ -45,9 +43,10 @@ std::vector<RomanChord> roman_chords(std::initializer_list<std::string_view> tex
 
 // The roman chord of a chord in the key with the given tonic: the degree of
 // its root as written (in C, Eb is bIII and D# is #II) with its kind. None
-// when the root cannot be spelled as a degree of the key or the kind is "??".
+// when the root cannot be spelled as a degree of the key or the chord is of
+// no kind.
 std::optional<RomanChord> roman_reading(const SimplifiedChord& chord, Note tonic);
 // The same for a chord given by its root and kind.
-std::optional<RomanChord> roman_reading(Note root, std::string_view kind, Note tonic);
+std::optional<RomanChord> roman_reading(Note root, ChordKind kind, Note tonic);
 
 }  // namespace sorvo

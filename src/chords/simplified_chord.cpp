@@ -5,10 +5,8 @@
 
 namespace sorvo {
 
-SimplifiedChord::SimplifiedChord(Note root, std::string_view kind, Chord original)
-    : root_(root),
-      kind_(static_cast<std::uint8_t>(chord_kind::index_of(kind))),
-      original_(std::move(original)) {}
+SimplifiedChord::SimplifiedChord(Note root, std::optional<ChordKind> kind, Chord original)
+    : root_(root), kind_(kind), original_(std::move(original)) {}
 
 SimplifiedChord SimplifiedChord::of_chord(const Chord& chord) {
   return SimplifiedChord(chord.root(), chord_kind::of_intervals(chord.intervals()), chord);
@@ -18,13 +16,13 @@ SimplifiedChord SimplifiedChord::of_symbol(std::string_view text) { return of_ch
 
 std::string SimplifiedChord::to_string() const {
   std::string text = root_.to_string();
-  text += kind();
+  text += chord_kind::name(kind_);
   return text;
 }
 
 int SimplifiedChord::compare(const SimplifiedChord& a, const SimplifiedChord& b) {
   if (a.root_ != b.root_) return utils::sign(a.root_ <=> b.root_);
-  return utils::sign(a.kind() <=> b.kind());
+  return utils::sign(chord_kind::name(a.kind_) <=> chord_kind::name(b.kind_));
 }
 
 }  // namespace sorvo

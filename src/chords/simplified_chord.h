@@ -1,7 +1,7 @@
 // A chord reduced to its root and kind, keeping the full chord beside it.
 #pragma once
 
-#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,20 +18,17 @@ class SimplifiedChord {
   static SimplifiedChord of_symbol(std::string_view text);
 
   const Note& root() const { return root_; }
-  std::string_view kind() const { return chord_kind::kind_at(kind_); }  // a kind name or "??"
-  std::size_t kind_index() const { return kind_; }                    // see chord_kind::index_of
+  std::optional<ChordKind> kind() const { return kind_; }  // none for a type of no kind
   const Chord& original() const { return original_; }
   std::string to_string() const;  // root then kind: "C7", "DbMaj", "F??"
 
-  // By root, then kind text byte by byte.
+  // By root, then kind name byte by byte ("??" for no kind).
   static int compare(const SimplifiedChord& a, const SimplifiedChord& b);
 
  private:
-  SimplifiedChord(Note root, std::string_view kind, Chord original);
+  SimplifiedChord(Note root, std::optional<ChordKind> kind, Chord original);
   Note root_;
-  // The kind's place among the kind names, or their count for "??": a
-  // chart's every chord holds one, so it takes a byte.
-  std::uint8_t kind_;
+  std::optional<ChordKind> kind_;
   Chord original_;
 };
 

@@ -67,7 +67,7 @@ const std::array<Column, 20> chord_columns = {{
 }};
 
 std::string_view kind_word(const SimplifiedChord& chord) {
-  return chord.kind() == "??" ? "other" : chord.kind();
+  return chord.kind() ? chord_kind::name(*chord.kind()) : "other";
 }
 
 std::vector<std::vector<std::string>> chord_rows(const std::string& file, const AnalysedChart& chart) {

@@ -30,7 +30,7 @@ std::function<bool(const RomanChord&)> is_chord(std::string_view text) {
 std::function<bool(const RomanChord&)> member_of(const std::vector<RomanChord>& list) {
   return [&list](const RomanChord& r) { return std::ranges::find(list, r) != list.end(); };
 }
-std::function<bool(const RomanChord&)> kind_is(std::string_view kind) {
+std::function<bool(const RomanChord&)> kind_is(ChordKind kind) {
   return [kind](const RomanChord& r) { return r.kind() == kind; };
 }
 
@@ -41,7 +41,7 @@ const ClassTests& major_class_tests() {
       {member_of(major_dominant_chords()), ChordClass::Dominant},
       {member_of(major_secondary_dominant_chords()), ChordClass::SecondaryDominant},
       {member_of(major_substitute_dominant_chords()), ChordClass::SubstituteDominant},
-      {kind_is("dim"), ChordClass::Diminished},
+      {kind_is(ChordKind::Diminished), ChordClass::Diminished},
       {member_of(major_borrowed_chords()), ChordClass::Borrowed},
   };
   return tests;
@@ -54,7 +54,7 @@ const ClassTests& minor_class_tests() {
       {member_of(minor_dominant_chords()), ChordClass::Dominant},
       {member_of(minor_secondary_dominant_chords()), ChordClass::SecondaryDominant},
       {member_of(minor_substitute_dominant_chords()), ChordClass::SubstituteDominant},
-      {kind_is("dim"), ChordClass::Diminished},
+      {kind_is(ChordKind::Diminished), ChordClass::Diminished},
   };
   return tests;
 }
@@ -88,8 +88,9 @@ const std::vector<Key>& candidate_keys() {
 namespace {
 
 // The class of a chord of the given root and kind in the key, by the tests.
-ChordClass class_by_tests(Note root, std::string_view kind, const Key& key) {
-  const auto reading = roman_reading(root, kind, key.tonic);
+ChordClass class_by_tests(Note root, std::optional<ChordKind> kind, const Key& key) {
+  if (!kind) return ChordClass::Unclassified;
+  const auto reading = roman_reading(root, *kind, key.tonic);
   if (!reading) return ChordClass::Unclassified;
   for (const ClassTest& test : key.is_minor ? minor_class_tests() : major_class_tests()) {
     if (test.holds(*reading)) return test.chord_class;
@@ -97,11 +98,11 @@ ChordClass class_by_tests(Note root, std::string_view kind, const Key& key) {
   return ChordClass::Unclassified;
 }
 
-// Every spelled note (seven letters, five alterations) and every kind ("??"
-// last), each with an index into a key's row below.
+// Every spelled note (seven letters, five alterations) and every kind (no
+// kind last), each with an index into a key's row below.
 constexpr int alterations = 5;
 constexpr int notes = Note::count;
-constexpr int kinds = static_cast<int>(chord_kind::kind_names.size()) + 1;
+constexpr int kinds = static_cast<int>(chord_kind::count) + 1;
 
 Note note_of(int index) { return Note::of_n_alt(index / alterations, index % alterations - 2); }
 
@@ -115,7 +116,9 @@ ChordClass class_of_cell(std::size_t cell, const Key& key) {
   if (!known_class) {
     const int root = static_cast<int>(cell) / kinds;
     const int kind = static_cast<int>(cell) % kinds;
-    known_class = class_by_tests(note_of(root), chord_kind::kind_at(static_cast<std::size_t>(kind)), key);
+    const std::optional<ChordKind> cell_kind =
+        kind < static_cast<int>(chord_kind::count) ? std::optional(chord_kind::all[static_cast<std::size_t>(kind)]) : std::nullopt;
+    known_class = class_by_tests(note_of(root), cell_kind, key);
   }
   return *known_class;
 }
@@ -123,7 +126,8 @@ ChordClass class_of_cell(std::size_t cell, const Key& key) {
 // Where an element's representative chord sits in a key's row.
 std::size_t cell_of(const AnalysisElement& element) {
   const SimplifiedChord& chord = representative_chord(element).simplified;
-  return static_cast<std::size_t>(chord.root().index() * kinds) + chord.kind_index();
+  const std::size_t kind = chord.kind() ? chord_kind::index(*chord.kind()) : chord_kind::count;
+  return static_cast<std::size_t>(chord.root().index() * kinds) + kind;
 }
 
 // The candidates that classify a chord of the cell, with its class in each:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
-#include <string_view>
 
 #include "keys/classification.h"
 #include "keys/least_cost_partition.h"
@@ -12,7 +11,9 @@ namespace sorvo::keys {
 namespace {
 
 // Chords of these kinds make a fallback key minor.
-constexpr std::array<std::string_view, 5> minor_kinds = {"m6", "m7", "mMaj7", "m", "m7b5"};
+constexpr std::array<ChordKind, 5> minor_kinds = {ChordKind::MinorSixth, ChordKind::MinorSeventh,
+                                                  ChordKind::MinorMajorSeventh, ChordKind::Minor,
+                                                  ChordKind::HalfDiminished};
 
 const std::vector<Mode>& candidate_modes() {
   static const std::vector<Mode> modes = [] {

@@ -62,7 +62,7 @@ bool is_turnaround(const AnalysisElement& e) {
 // The chord of an element known to be a plain chord.
 const TimedChord& chord_of(const AnalysisElement& element) { return first_chord(element); }
 
-bool has_kind(const TimedChord& chord, std::string_view kind) {
+bool has_kind(const TimedChord& chord, ChordKind kind) {
   return chord.simplified.kind() == kind;
 }
 
@@ -113,7 +113,7 @@ bool starts_with_turnaround(Elements elements) {
 bool is_passing_pair(const AnalysisElement& x, const AnalysisElement& y) {
   if (!is_plain_chord(x) || !is_plain_chord(y)) return false;
   return interval_between(chord_of(x), chord_of(y)).equiv(Interval::minor_second()) &&
-         has_kind(chord_of(x), "7");
+         has_kind(chord_of(x), ChordKind::DominantSeventh);
 }
 
 // How many elements at the front make the element that pairs with `head`
@@ -142,8 +142,8 @@ bool is_two_five(const AnalysisElement& a, const AnalysisElement& b) {
   const TimedChord& two = chord_of(a);
   const TimedChord& five = chord_of(b);
   if (!is_fifth_or_semitone(interval_between(two, five))) return false;
-  if (!has_kind(two, "m7") && !has_kind(two, "m7b5")) return false;
-  if (!has_kind(five, "7")) return false;
+  if (!has_kind(two, ChordKind::MinorSeventh) && !has_kind(two, ChordKind::HalfDiminished)) return false;
+  if (!has_kind(five, ChordKind::DominantSeventh)) return false;
   return beat_weight(two.start) > beat_weight(five.start);
 }
 
@@ -152,7 +152,8 @@ bool is_dominant_pair(const AnalysisElement& a, const AnalysisElement& b) {
   if (is_turnaround(a) || is_turnaround(b)) return false;
   const TimedChord& la = last_chord(a);
   const TimedChord& lb = last_chord(b);
-  return is_fifth_or_semitone(interval_between(la, lb)) && has_kind(la, "7") && has_kind(lb, "7");
+  return is_fifth_or_semitone(interval_between(la, lb)) && has_kind(la, ChordKind::DominantSeventh) &&
+         has_kind(lb, ChordKind::DominantSeventh);
 }
 
 // a ends on a dominant seventh that falls a fifth onto a stronger beat where b starts.
@@ -162,7 +163,7 @@ bool resolves_to(const AnalysisElement& a, const AnalysisElement& b) {
   const TimedChord& fb = first_chord(b);
   if (!interval_between(la, fb).equiv(Interval::perfect_fifth())) return false;
   if (beat_weight(la.start) >= beat_weight(fb.start)) return false;
-  return has_kind(la, "7");
+  return has_kind(la, ChordKind::DominantSeventh);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ namespace {
 TEST(Labels, EveryRomanChordReadsAsWritten) {
   for (int degree = 0; degree < 7; ++degree) {
     for (int alt = -2; alt <= 2; ++alt) {
-      for (std::string_view kind : chord_kind::kind_names) {
-        const RomanChord chord = RomanChord::of_root_kind(Roman::of_interval(Interval::of_i_alt(degree, alt)), kind);
+      for (ChordKind kind : chord_kind::all) {
+        const RomanChord chord(Roman::of_interval(Interval::of_i_alt(degree, alt)), kind);
         EXPECT_EQ(roman_label(chord), chord.to_string());
         EXPECT_EQ(roman_label(chord, true), "(" + chord.to_string() + ")");
       }

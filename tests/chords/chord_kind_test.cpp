@@ -23,7 +23,8 @@ TEST(Chordkind, KindOfEveryTableType) {
   };
   for (const chord_type_definitions::Definition& row : chord_type_definitions::definitions()) {
     ASSERT_TRUE(kinds.contains(row.name)) << row.name;
-    EXPECT_EQ(chord_kind::of_intervals(chord_type::of_string(row.name).value()), kinds.at(row.name)) << row.name;
+    EXPECT_EQ(chord_kind::name(chord_kind::of_intervals(chord_type::of_string(row.name).value())), kinds.at(row.name))
+        << row.name;
   }
   EXPECT_EQ(kinds.size(), chord_type_definitions::definitions().size());
 }
@@ -37,15 +38,21 @@ TEST(Chordkind, ExplicitTypesNeedExactIntervals) {
                         Case{"", "??"}, Case{"b3.3.5", "Maj"}, Case{"b3.b5.bb7", "??"}, Case{"b3.#4.b7", "??"},
                         Case{"b3.b6", "??"}, Case{"b3.#5", "??"}, Case{"3.b3.b7", "7"}, Case{"3.5.3", "Maj"},
                         Case{"b3.5.7.b7", "m7"}, Case{"b3.b5.6.b7", "m7b5"}}) {
-    EXPECT_EQ(chord_kind::of_intervals(interval_list::of_string(c.intervals)), c.kind) << c.intervals;
+    EXPECT_EQ(chord_kind::name(chord_kind::of_intervals(interval_list::of_string(c.intervals))), c.kind) << c.intervals;
   }
 }
 
-TEST(Chordkind, KindNamesAreTheEightInTheirOrder) {
+TEST(Chordkind, EveryKindHasItsNameAndIsFoundByIt) {
   const std::array<std::string_view, 8> expected = {"7", "Maj", "m6", "m7", "mMaj7", "m", "m7b5", "dim"};
-  EXPECT_EQ(chord_kind::kind_names, expected);
-  for (std::string_view name : expected) EXPECT_TRUE(chord_kind::is_kind_name(name)) << name;
-  for (const char* text : {"??", "", "maj", "m9", "7 ", "dim7"}) EXPECT_FALSE(chord_kind::is_kind_name(text)) << text;
+  ASSERT_EQ(chord_kind::all.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const ChordKind kind = chord_kind::all[i];
+    EXPECT_EQ(chord_kind::index(kind), i);
+    EXPECT_EQ(chord_kind::name(kind), expected[i]);
+    EXPECT_EQ(chord_kind::of_name(expected[i]), kind) << expected[i];
+  }
+  EXPECT_EQ(chord_kind::name(std::optional<ChordKind>()), "??");
+  for (const char* text : {"??", "", "maj", "m9", "7 ", "dim7"}) EXPECT_EQ(chord_kind::of_name(text), std::nullopt) << text;
 }
 
 }  // namespace

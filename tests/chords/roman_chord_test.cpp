@@ -26,7 +26,7 @@ TEST(RomanChord, SplitsNumeralAndKindTakingTheLongestNumeral) {
                         Case{"bIIImMaj7", "bIII", "mMaj7"}, Case{"Im6", "I", "m6"}, Case{"VIIdim", "VII", "dim"}}) {
     RomanChord chord = roman_chord(c.text);
     EXPECT_EQ(chord.root(), Roman::of_string(c.root)) << c.text;
-    EXPECT_EQ(chord.kind(), c.kind) << c.text;
+    EXPECT_EQ(chord_kind::name(chord.kind()), c.kind) << c.text;
     EXPECT_EQ(chord.to_string(), c.text);
   }
 }
@@ -56,23 +56,6 @@ TEST(RomanChord, FailuresNameTheFaultyText) {
   }
 }
 
-TEST(RomanChord, OfRootKindAcceptsOnlyTheEightKinds) {
-  Roman one = Roman::of_string("I");
-  EXPECT_EQ(failure_message([&] { RomanChord::of_root_kind(one, "??"); }), "Invalid kind: ??");
-  EXPECT_EQ(failure_message([&] { RomanChord::of_root_kind(one, "9"); }), "Invalid kind: 9");
-  EXPECT_EQ(RomanChord::of_root_kind(Roman::of_string("bVII"), "7").to_string(), "bVII7");
-}
-
-TEST(RomanChord, KindOutlivesTheCallersText) {
-  std::string text = "m7";
-  RomanChord chord = RomanChord::of_root_kind(Roman::of_string("II"), text);
-  text.assign("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
-  EXPECT_EQ(chord.kind(), "m7");
-  EXPECT_EQ(chord.kind().data(), chord_kind::kind_names[3].data());
-  RomanChord parsed = RomanChord::of_string(std::string("VIm7b5"));
-  EXPECT_EQ(parsed.kind(), "m7b5");
-}
-
 TEST(RomanChord, ComparesNumeralThenKindBytewise) {
   struct Case {
     const char* a;
@@ -84,7 +67,7 @@ TEST(RomanChord, ComparesNumeralThenKindBytewise) {
     EXPECT_EQ(RomanChord::compare(roman_chord(c.a), roman_chord(c.b)), c.order) << c.a << " ? " << c.b;
     EXPECT_EQ(RomanChord::compare(roman_chord(c.b), roman_chord(c.a)), -c.order) << c.b << " ? " << c.a;
   }
-  EXPECT_EQ(roman_chord("IIm7"), RomanChord::of_root_kind(Roman::of_string("II"), "m7"));
+  EXPECT_EQ(roman_chord("IIm7"), RomanChord(Roman::of_string("II"), ChordKind::MinorSeventh));
 }
 
 }  // namespace
