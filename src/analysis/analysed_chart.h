@@ -58,8 +58,8 @@ struct ChordArrow {
 
 // A chord as the analysis hears it.
 struct AnalysedChord {
-  Rational start;     // beats from the start of the chart
-  Rational duration;  // beats
+  std::int64_t start;     // beats from the start of the chart
+  std::int64_t duration;  // beats
   Chord chord;        // as parsed from its first written chord, bass included
   std::uint32_t written;  // index of its first written chord
   std::uint32_t region;   // index of its key region
@@ -109,7 +109,7 @@ struct AnalysedChart {
 
   const SimplifiedChord& parsed_chord(const WrittenChord& chord) const { return parsed[chord.parsed]; }
   const Key& key_of(const AnalysedChord& chord) const { return regions[chord.region].key; }
-  bool is_shown(const AnalysedChord& chord) const { return chord.start < Rational(shown_beats); }
+  bool is_shown(const AnalysedChord& chord) const { return chord.start < shown_beats; }
 };
 
 // The degree of a root in a key, as a roman numeral ("II", "bVI"); empty

@@ -15,7 +15,8 @@ class Analyser {
  public:
   // Fails as the stages do, and with "Chart is shorter than one 4-beat bar"
   // for a chart that does not fill one 4-beat bar.
-  AnalysedChart analyse(const Chart& chart);
+  // The chart is taken over, so that its bars can go once they are read.
+  AnalysedChart analyse(Chart chart);
 };
 
 }  // namespace sorvo::analysis

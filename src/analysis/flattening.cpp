@@ -1,6 +1,5 @@
 #include "analysis/flattening.h"
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -16,126 +15,116 @@ bool is_dominant_two_five(const Chord& two, const Chord& five) {
   return two.root().sub_note(five.root()).equiv(Interval::perfect_fifth());
 }
 
-// Lays the labelled tree out flat: its chords in time order, and its groups
-// outer first. Arrows still name their targets by start time until every
-// chord is in place (see resolve_arrows).
-class Flattener {
- public:
-  explicit Flattener(AnalysedChart& chart) : chart_(chart) {}
-
-  void add_region(AnnotatedRegion region) {
-    const std::uint32_t first = index_of(chart_.chords.size());
-    const std::uint32_t number = index_of(chart_.regions.size());
-    for (AnnotatedElement& element : region.elements) {
-      add(element, number);
-      // Labelled and laid out: the element can go.
-      [[maybe_unused]] const AnnotatedElement done = std::move(element);
-    }
-    if (chart_.chords.size() > first) {
-      chart_.regions.push_back(KeyArea{region.key, first, index_of(chart_.chords.size() - 1)});
-    }
-  }
-
-  // The arrows as laid out, by start time, one per analysed chord.
-  std::vector<Arrow> take_arrows() { return std::move(arrows_); }
-
- private:
-  void add(const AnnotatedElement& element, std::uint32_t region) {
-    std::visit(overloaded{
-                   [&](const AnnotatedElement::Chord& c) { add_chord(c.chord, region); },
-                   [&](const AnnotatedElement::Turnaround& g) {
-                     add_group(GroupKind::Turnaround, TwoFiveKind::Dominant, [&] {
-                       for (const AnnotatedElement& member : g.members) add(member, region);
-                     });
-                   },
-                   [&](const AnnotatedElement::TwoFive& g) {
-                     const TwoFiveKind kind = is_dominant_two_five(first_chord(g.two).chord, last_chord(g.five).chord)
-                                                  ? TwoFiveKind::Dominant
-                                                  : TwoFiveKind::Substitute;
-                     add_group(GroupKind::TwoFive, kind, [&] {
-                       add(g.two, region);
-                       add(g.five, region);
-                     });
-                   },
-                   [&](const AnnotatedElement::DominantChain& g) {
-                     add_group(GroupKind::DominantChain, TwoFiveKind::Dominant, [&] {
-                       for (const AnnotatedElement& member : g.members) add(member, region);
-                     });
-                   },
-                   [&](const AnnotatedElement::PassingChord& g) {
-                     add_group(GroupKind::PassingChord, TwoFiveKind::Dominant, [&] {
-                       add(g.passing, region);
-                       add(g.target, region);
-                     });
-                   },
-               },
-               element.node());
-  }
-
-  template <typename AddMembers>
-  void add_group(GroupKind kind, TwoFiveKind two_five, AddMembers add_members) {
-    const std::size_t group = chart_.groups.size();
-    const std::uint32_t first = index_of(chart_.chords.size());
-    chart_.groups.push_back(Group{kind, two_five, first, first});
-    add_members();
-    chart_.groups[group].last = index_of(chart_.chords.size() - 1);
-  }
-
-  void add_chord(const AnnotatedChord& chord, std::uint32_t region) {
-    chart_.chords.push_back(
-        AnalysedChord{chord.start, chord.duration, chord.chord, chord.written, region, chord.label, std::nullopt});
-    arrows_.push_back(chord.arrow);
-  }
-
-  AnalysedChart& chart_;
-  std::vector<Arrow> arrows_;
-};
-
-// The first analysed chord after the one at `from` that starts at the time.
-// (A chord of no beats starts where the next one does, so the time alone can
-// name two.)
-std::optional<std::uint32_t> chord_at(const std::vector<AnalysedChord>& chords, std::size_t from,
-                                      const Rational& time) {
-  const auto after = chords.begin() + static_cast<std::ptrdiff_t>(from) + 1;
-  const auto found =
-      std::partition_point(after, chords.end(), [&](const AnalysedChord& c) { return c.start < time; });
-  if (found == chords.end() || found->start != time) return std::nullopt;
-  return index_of(static_cast<std::size_t>(found - chords.begin()));
-}
-
-void resolve_arrows(std::vector<AnalysedChord>& chords, const std::vector<Arrow>& arrows) {
-  for (std::size_t i = 0; i < chords.size(); ++i) {
-    const auto to = [&](ArrowKind kind, const Rational& target) -> std::optional<ChordArrow> {
-      const auto index = chord_at(chords, i, target);
-      if (!index) return std::nullopt;
-      return ChordArrow{kind, *index, 0};
-    };
-    chords[i].arrow = std::visit(
-        overloaded{
-            [](const arrow::NoArrow&) -> std::optional<ChordArrow> { return std::nullopt; },
-            [&](const arrow::Resolve& a) { return to(ArrowKind::Resolve, a.target); },
-            [&](const arrow::SubResolve& a) { return to(ArrowKind::Substitute, a.target); },
-            [&](const arrow::PassResolve& a) -> std::optional<ChordArrow> {
-              const auto passing = chord_at(chords, i, a.passing);
-              std::optional<ChordArrow> arrow = to(ArrowKind::ThroughPassing, a.target);
-              if (!passing || !arrow) return std::nullopt;
-              arrow->passing = *passing;
-              return arrow;
-            },
-        },
-        arrows[i]);
-  }
-}
-
 }  // namespace
 
+Flattening::Flattening(std::size_t most_chords) { chart_.chords.reserve(most_chords); }
+
+// Every element holds a chord, so every region laid out gets its area.
+void Flattening::add(std::size_t region, const Key& key, const AnnotatedElement& element) {
+  const std::uint32_t first = index_of(chart_.chords.size());
+  if (region != current_region_) {
+    current_region_ = region;
+    chart_.regions.push_back(KeyArea{key, first, first});
+  }
+  add_element(element, index_of(chart_.regions.size() - 1));
+  chart_.regions.back().last = index_of(chart_.chords.size() - 1);
+}
+
+AnalysedChart Flattening::take() {
+  // An arrow whose target never came points nowhere.
+  pending_.clear();
+  return std::move(chart_);
+}
+
+void Flattening::add_element(const AnnotatedElement& element, std::uint32_t region) {
+  std::visit(overloaded{
+                 [&](const AnnotatedElement::Chord& c) { add_chord(c.chord, region); },
+                 [&](const AnnotatedElement::Turnaround& g) {
+                   add_group(GroupKind::Turnaround, TwoFiveKind::Dominant, [&] {
+                     for (const AnnotatedElement& member : g.members) add_element(member, region);
+                   });
+                 },
+                 [&](const AnnotatedElement::TwoFive& g) {
+                   const TwoFiveKind kind = is_dominant_two_five(first_chord(g.two).chord, last_chord(g.five).chord)
+                                                ? TwoFiveKind::Dominant
+                                                : TwoFiveKind::Substitute;
+                   add_group(GroupKind::TwoFive, kind, [&] {
+                     add_element(g.two, region);
+                     add_element(g.five, region);
+                   });
+                 },
+                 [&](const AnnotatedElement::DominantChain& g) {
+                   add_group(GroupKind::DominantChain, TwoFiveKind::Dominant, [&] {
+                     for (const AnnotatedElement& member : g.members) add_element(member, region);
+                   });
+                 },
+                 [&](const AnnotatedElement::PassingChord& g) {
+                   add_group(GroupKind::PassingChord, TwoFiveKind::Dominant, [&] {
+                     add_element(g.passing, region);
+                     add_element(g.target, region);
+                   });
+                 },
+             },
+             element.node());
+}
+
+template <typename AddMembers>
+void Flattening::add_group(GroupKind kind, TwoFiveKind two_five, AddMembers add_members) {
+  const std::size_t group = chart_.groups.size();
+  const std::uint32_t first = index_of(chart_.chords.size());
+  chart_.groups.push_back(Group{kind, two_five, first, first});
+  add_members();
+  chart_.groups[group].last = index_of(chart_.chords.size() - 1);
+}
+
+void Flattening::add_chord(const AnnotatedChord& chord, std::uint32_t region) {
+  const std::uint32_t index = index_of(chart_.chords.size());
+  chart_.chords.push_back(AnalysedChord{chord.start.to_int(), chord.duration.to_int(), chord.chord, chord.written,
+                                        region, chord.label, std::nullopt});
+  resolve_pending(index);
+  const auto wait_for = [&](ArrowKind kind, const Rational& target, const Rational& passing) {
+    pending_.push_back(PendingArrow{index, kind, target.to_int(), passing.to_int(), std::nullopt, std::nullopt});
+  };
+  std::visit(overloaded{
+                 [](const arrow::NoArrow&) {},
+                 [&](const arrow::Resolve& a) { wait_for(ArrowKind::Resolve, a.target, a.target); },
+                 [&](const arrow::SubResolve& a) { wait_for(ArrowKind::Substitute, a.target, a.target); },
+                 [&](const arrow::PassResolve& a) { wait_for(ArrowKind::ThroughPassing, a.target, a.passing); },
+             },
+             chord.arrow);
+}
+
+// Chords come in time order, so the first one after an arrow's source to
+// start at a time it names is the one it points to; once chords start
+// later, it can point to none.
+void Flattening::resolve_pending(std::uint32_t chord) {
+  const std::int64_t start = chart_.chords[chord].start;
+  std::erase_if(pending_, [&](PendingArrow& arrow) {
+    if (!arrow.passing && arrow.passing_time == start) arrow.passing = chord;
+    if (!arrow.target && arrow.target_time == start) arrow.target = chord;
+    if (arrow.target && arrow.passing) {
+      const std::uint32_t passing = arrow.kind == ArrowKind::ThroughPassing ? *arrow.passing : 0;
+      chart_.chords[arrow.source].arrow = ChordArrow{arrow.kind, *arrow.target, passing};
+      return true;
+    }
+    return start > arrow.target_time || start > arrow.passing_time;
+  });
+}
+
 AnalysedChart flattened(std::vector<AnnotatedRegion> labelled) {
-  AnalysedChart chart;
-  Flattener flat(chart);
-  for (AnnotatedRegion& region : labelled) flat.add_region(std::move(region));
-  labelled = std::vector<AnnotatedRegion>();
-  resolve_arrows(chart.chords, flat.take_arrows());
-  return chart;
+  std::size_t chords = 0;
+  for (const AnnotatedRegion& region : labelled) {
+    for (const AnnotatedElement& element : region.elements) for_each_chord(element, [&](const AnnotatedChord&) { ++chords; });
+  }
+  Flattening flat(chords);
+  for (std::size_t r = 0; r < labelled.size(); ++r) {
+    for (AnnotatedElement& element : labelled[r].elements) {
+      flat.add(r, labelled[r].key, element);
+      // Laid out: the element can go.
+      [[maybe_unused]] const AnnotatedElement done = std::move(element);
+    }
+  }
+  return flat.take();
 }
 
 }  // namespace sorvo::analysis

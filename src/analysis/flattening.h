@@ -1,7 +1,11 @@
-// The labelled element trees of a chart's key regions laid out flat, as the
-// analysed chart holds them.
+// Labelled elements laid out flat, as the analysed chart holds them: their
+// chords in time order, with arrows that name their targets by index; their
+// groups, outer before inner; and a key area per key region.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "analysis/analysed_chart.h"
@@ -9,10 +13,45 @@
 
 namespace sorvo::analysis {
 
-// The chords of the regions in time order, with their arrows pointing to
-// chords by index; their groups, outer before inner; and a key area per
-// region. Only these parts of the analysed chart are filled in. Each element
-// is let go once it is laid out.
+// Takes a chart's labelled elements one at a time, in time order, so that
+// each can go once it is laid out.
+class Flattening {
+ public:
+  // Room for this many chords is set aside at once.
+  explicit Flattening(std::size_t most_chords);
+
+  // The element of the key region with this index (from 0) and key.
+  void add(std::size_t region, const Key& key, const AnnotatedElement& element);
+
+  // The chords, key areas and groups laid out so far; the other parts of the
+  // analysed chart are left empty.
+  AnalysedChart take();
+
+ private:
+  // An arrow whose target (and, through a passing chord, whose passing
+  // chord) is still to come: the first chord after its source that starts
+  // at the time named.
+  struct PendingArrow {
+    std::uint32_t source;
+    ArrowKind kind;
+    std::int64_t target_time;
+    std::int64_t passing_time;
+    std::optional<std::uint32_t> target;
+    std::optional<std::uint32_t> passing;
+  };
+
+  void add_element(const AnnotatedElement& element, std::uint32_t region);
+  template <typename AddMembers>
+  void add_group(GroupKind kind, TwoFiveKind two_five, AddMembers add_members);
+  void add_chord(const AnnotatedChord& chord, std::uint32_t region);
+  void resolve_pending(std::uint32_t chord);
+
+  AnalysedChart chart_;
+  std::vector<PendingArrow> pending_;
+  std::optional<std::size_t> current_region_;
+};
+
+// A whole chart's labelled regions laid out flat.
 AnalysedChart flattened(std::vector<AnnotatedRegion> labelled);
 
 }  // namespace sorvo::analysis

@@ -225,22 +225,26 @@ AnnotatedElement labelled_element(const Note& key_root, const AnalysisElement& e
 
 }  // namespace
 
-std::vector<AnnotatedRegion> annotate(std::vector<KeyRegion> regions) {
-  std::vector<AnnotatedRegion> result;
-  result.reserve(regions.size());
-  for (KeyRegion& region : regions) {
-    std::vector<AnalysisElement>& elements = region.elements;
-    std::vector<AnnotatedElement> labelled;
-    labelled.reserve(elements.size());
+void annotate(std::vector<KeyRegion> regions, const LabelledElementSink& take) {
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    std::vector<AnalysisElement>& elements = regions[r].elements;
     for (std::size_t i = 0; i < elements.size(); ++i) {
       const AnalysisElement* next = i + 1 < elements.size() ? &elements[i + 1] : nullptr;
-      labelled.push_back(labelled_element(region.key.tonic, elements[i], next));
+      take(r, regions[r].key, labelled_element(regions[r].key.tonic, elements[i], next));
       // Only the element after this one is looked at again: this one can go.
       [[maybe_unused]] const AnalysisElement done = std::move(elements[i]);
     }
     elements = std::vector<AnalysisElement>();
-    result.push_back({region.key, std::move(labelled)});
   }
+}
+
+std::vector<AnnotatedRegion> annotate(std::vector<KeyRegion> regions) {
+  std::vector<AnnotatedRegion> result;
+  result.reserve(regions.size());
+  for (const KeyRegion& region : regions) result.push_back({region.key, {}});
+  annotate(std::move(regions), [&](std::size_t region, const Key&, AnnotatedElement element) {
+    result[region].elements.push_back(std::move(element));
+  });
   return result;
 }
 

@@ -2,7 +2,9 @@
 // every dominant that resolves an arrow to the chord it resolves to.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -61,6 +63,11 @@ namespace annotation {
 // elements are let go as soon as they are labelled, so that a long chart is
 // not held twice over.
 std::vector<AnnotatedRegion> annotate(std::vector<KeyRegion> regions);
+
+// The same, handing each labelled element to take as soon as it is made,
+// with the index of its region (from 0) and the region's key, in time order.
+using LabelledElementSink = std::function<void(std::size_t region, const Key& key, AnnotatedElement element)>;
+void annotate(std::vector<KeyRegion> regions, const LabelledElementSink& take);
 
 // The label and the arrow of one chord.
 struct Reading {

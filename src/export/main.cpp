@@ -107,9 +107,8 @@ int export_charts(const Options& options, Output& output) {
   for (const std::string& file : options.charts) {
     std::string lines;
     try {
-      const sorvo::Chart source = file == "-" ? sorvo::chart_reader::read_chart(standard_input())
-                                            : sorvo::chart_reader::read(file);
-      const sorvo::AnalysedChart chart = analyser.analyse(source);
+      const sorvo::AnalysedChart chart = analyser.analyse(
+          file == "-" ? sorvo::chart_reader::read_chart(standard_input()) : sorvo::chart_reader::read(file));
       if (options.table == Table::Chords) {
         for (const auto& row : chord_rows(file, chart)) lines += row_line(options.format, columns, row);
       } else {

@@ -138,7 +138,7 @@ inline HandLayout bars_of(const std::vector<std::pair<const char*, std::string>>
     l.chords.push_back(analysed(static_cast<int>(4 * l.chords.size()), 4, symbol, label));
   }
   for (const AnalysedChord& c : l.chords) {
-    l.layout.slots.push_back(Slot{c.start.to_int(), &c});
+    l.layout.slots.push_back(Slot{c.start, &c});
   }
   l.layout.arrows.resize(bars.size());
   return l;
