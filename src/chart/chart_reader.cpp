@@ -63,7 +63,7 @@ bool eat_digits(std::string_view& text, std::string_view& digits) {
 }
 
 [[noreturn]] void sys_error(const std::string& path, int err) {
-  throw Sys_error(path + ": " + std::strerror(err));
+  throw SystemError(path + ": " + std::strerror(err));
 }
 
 std::string read_bytes(const std::string& path) {
@@ -145,10 +145,10 @@ class BarReader {
   }
 
  private:
+  // The bar holds more than blanks, so it has at least one token.
   void read_bar(std::string_view bar, std::int64_t meter) {
     split_blanks(bar, tokens_);
     const auto count = static_cast<std::int64_t>(tokens_.size());
-    if (count == 0) throw Division_by_zero();
     // The bar always lasts the meter: its beats are dealt out in whole beats,
     // the earlier tokens taking one more when the count does not divide it.
     for (std::int64_t i = 0; i < count; ++i) {

@@ -12,7 +12,7 @@
 
 namespace sorvo::chart_reader {
 
-// Reads the file at path. Throws Sys_error "<path>: <cause>" when it cannot
+// Reads the file at path. Throws SystemError "<path>: <cause>" when it cannot
 // be opened or read, and Failure for an invalid chart.
 Chart read(const std::string& path);
 

@@ -10,16 +10,14 @@ namespace sorvo {
 
 namespace {
 
-// The chord type a suffix names.
-IntervalList intervals_of_suffix(std::string_view suffix) {
-  if (auto intervals = chord_type::of_string(suffix)) return *intervals;
-  throw Failure("Unknown chord type: " + std::string(suffix));
-}
-
-std::vector<Note> upper_notes_of(Note root, const IntervalList& chord_type) {
+Outcome<std::vector<Note>> upper_notes_of(Note root, const IntervalList& chord_type) {
   std::vector<Note> notes;
   notes.reserve(chord_type.size());
-  for (Interval interval : chord_type) notes.push_back(root.add_interval(interval));
+  for (Interval interval : chord_type) {
+    Outcome<Note> note = root.try_add_interval(interval);
+    if (const Failure* failure = std::get_if<Failure>(&note)) return *failure;
+    notes.push_back(std::get<Note>(note));
+  }
   return notes;
 }
 
@@ -34,20 +32,25 @@ Chord::Chord(Note root, IntervalList chord_type, Note bass, std::vector<Note> up
 // ROOT SUFFIX ["/" BASS]: the root takes the longest accidental that follows
 // its letter (Bbb7 is Bbb with 7), the suffix runs to the one '/', and the
 // bass must be a whole note name.
-Chord Chord::of_string(std::string_view text) {
-  auto invalid = [&] { return Failure("Invalid chord: " + std::string(text)); };
-  if (utils::longest_prefix(constants::letters, text) != 1) throw invalid();
+Outcome<Chord> Chord::read(std::string_view text) {
+  const Failure invalid("Invalid chord: " + std::string(text));
+  if (utils::longest_prefix(constants::letters, text) != 1) return invalid;
   std::size_t root_length = 1 + utils::longest_prefix(constants::accidentals, text.substr(1));
-  Note root = Note::of_string(text.substr(0, root_length));
+  const std::optional<Note> root = Note::match(text.substr(0, root_length));
   std::string_view rest = text.substr(root_length);
   std::size_t slash = rest.find('/');
   std::optional<Note> bass = root;
   if (slash != std::string_view::npos) bass = Note::match(rest.substr(slash + 1));
-  if (!bass) throw invalid();
-  IntervalList chord_type = intervals_of_suffix(rest.substr(0, slash));
-  std::vector<Note> upper_notes = upper_notes_of(root, chord_type);
-  return Chord(root, std::move(chord_type), *bass, std::move(upper_notes));
+  if (!root || !bass) return invalid;
+  Outcome<IntervalList> chord_type = chord_type::read(rest.substr(0, slash));
+  if (const Failure* failure = std::get_if<Failure>(&chord_type)) return *failure;
+  IntervalList& intervals = std::get<IntervalList>(chord_type);
+  Outcome<std::vector<Note>> upper_notes = upper_notes_of(*root, intervals);
+  if (const Failure* failure = std::get_if<Failure>(&upper_notes)) return *failure;
+  return Chord(*root, std::move(intervals), *bass, std::move(std::get<std::vector<Note>>(upper_notes)));
 }
+
+Chord Chord::of_string(std::string_view text) { return value_or_throw(read(text)); }
 
 std::vector<Note> Chord::notes() const {
   std::vector<Note> notes{root_};

@@ -7,14 +7,18 @@
 #include <vector>
 
 #include "chords/interval_list.h"
+#include "theory/errors.h"
 #include "theory/note.h"
 
 namespace sorvo {
 
 class Chord {
  public:
-  // Throws Failure "Invalid chord: " + text, "Invalid interval: " + item,
-  // "Unknown chord type: " + suffix, or the note-addition message.
+  // The chord the text names, or the failure "Invalid chord: " + text,
+  // "Invalid interval: " + item, "Unknown chord type: " + suffix, or the
+  // note-addition message.
+  static Outcome<Chord> read(std::string_view text);
+  // The same, throwing the failure.
   static Chord of_string(std::string_view text);
 
   const Note& root() const { return root_; }

@@ -21,10 +21,10 @@ const ChordTypeTable& table() {
 
 }  // namespace
 
-std::optional<IntervalList> of_string(std::string_view text) {
-  if (text.starts_with(':')) return interval_list::of_string(text.substr(1));
+Outcome<IntervalList> read(std::string_view text) {
+  if (text.starts_with(':')) return interval_list::read(text.substr(1));
   if (const IntervalList* list = table().find_list(text)) return *list;
-  return std::nullopt;
+  return Failure("Unknown chord type: " + std::string(text));
 }
 
 std::string to_string(const IntervalList& list) {

@@ -25,12 +25,18 @@ std::vector<std::string_view> items_of(std::string_view text) {
 
 }  // namespace
 
-IntervalList of_string(std::string_view text) {
+Outcome<IntervalList> read(std::string_view text) {
   IntervalList list;
-  for (std::string_view item : items_of(text)) list.push_back(Interval::of_string(item));
+  for (std::string_view item : items_of(text)) {
+    Outcome<Interval> interval = Interval::read(item);
+    if (const Failure* failure = std::get_if<Failure>(&interval)) return *failure;
+    list.push_back(std::get<Interval>(interval));
+  }
   std::ranges::stable_sort(list);
   return list;
 }
+
+IntervalList of_string(std::string_view text) { return value_or_throw(read(text)); }
 
 std::string to_string(const IntervalList& list) {
   std::string text;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "theory/errors.h"
 #include "theory/interval.h"
 
 namespace sorvo {
@@ -16,6 +17,9 @@ namespace interval_list {
 
 // Splits at '.', parses each item and sorts stably. A '.' at either end adds
 // no item; two adjacent '.' give an empty item, which fails as an interval.
+// Gives the failure of the first item that is no interval.
+Outcome<IntervalList> read(std::string_view text);
+// The same, throwing the failure.
 IntervalList of_string(std::string_view text);
 // The items joined with "."; the empty list gives "".
 std::string to_string(const IntervalList& list);

@@ -36,7 +36,7 @@ void write(std::FILE* stream, const std::string& text) {
 // other: the analysis would be lost while the caller is told all went well.
 [[noreturn]] void output_failed(int err) {
   if (err == EPIPE) die_of_broken_pipe();
-  throw Sys_error(std::string("standard output: ") + std::strerror(err));
+  throw SystemError(std::string("standard output: ") + std::strerror(err));
 }
 
 void write_output(std::FILE* stream, const std::string& text) {

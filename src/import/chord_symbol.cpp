@@ -8,15 +8,12 @@ namespace sorvo::import {
 
 namespace {
 
-// The analyser's own reading of the symbol, in its canonical spelling. Its
-// parser reports a symbol it cannot read by throwing; that answer is the
-// "no" of this question.
+// The analyser's own reading of the symbol, in its canonical spelling; none
+// when the analyser cannot read it.
 std::optional<std::string> canonical(const std::string& text) {
-  try {
-    return Chord::of_string(text).to_string();
-  } catch (const Error&) {
-    return std::nullopt;
-  }
+  const Outcome<Chord> chord = Chord::read(text);
+  if (const Chord* read = std::get_if<Chord>(&chord)) return read->to_string();
+  return std::nullopt;
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The errors that end a run: each has a kind and, for most kinds, one text
-// argument, and the driver reports whatever reaches it in that shape.
+// argument, and the driver reports whatever reaches it in that shape. The
+// kinds are the names the error report prints.
 #pragma once
 
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 
 namespace sorvo {
 
@@ -29,16 +32,29 @@ struct Failure : Error {
   const std::string& message() const { return *argument(); }
 };
 
-struct Not_found : Error {
-  Not_found() : Error("Not_found", std::nullopt) {}
+struct NotFound : Error {
+  NotFound() : Error("Not_found", std::nullopt) {}
 };
 
-struct Sys_error : Error {
-  explicit Sys_error(std::string text) : Error("Sys_error", std::move(text)) {}
+// A file or a stream that could not be read or written: "<name>: <cause>".
+struct SystemError : Error {
+  explicit SystemError(std::string text) : Error("Sys_error", std::move(text)) {}
 };
 
-struct Division_by_zero : Error {
-  Division_by_zero() : Error("Division_by_zero", std::nullopt) {}
+struct DivisionByZero : Error {
+  DivisionByZero() : Error("Division_by_zero", std::nullopt) {}
 };
+
+// What reading a text gives where the text may not be readable: the value,
+// or the failure that says why not, for the caller to throw or to pass over.
+template <typename T>
+using Outcome = std::variant<T, Failure>;
+
+// The value, or the failure thrown.
+template <typename T>
+T value_or_throw(Outcome<T> outcome) {
+  if (const Failure* failure = std::get_if<Failure>(&outcome)) throw *failure;
+  return std::get<T>(std::move(outcome));
+}
 
 }  // namespace sorvo

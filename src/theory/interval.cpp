@@ -22,12 +22,15 @@ int degree_of(std::string_view digits) {
 
 }  // namespace
 
-Interval Interval::of_string(std::string_view text) {
+Outcome<Interval> Interval::read(std::string_view text) {
   std::string_view accidental = text.substr(0, utils::longest_prefix(accidentals, text));
-  int degree = degree_of(text.substr(accidental.size()));
-  if (degree == 0) throw Failure("Invalid interval: " + std::string(text));
-  return Interval(degree - 1, utils::index_array<std::string_view>(accidentals, accidental) - 2);
+  const int degree = degree_of(text.substr(accidental.size()));
+  const std::optional<int> alteration = constants::alteration_of(accidental);
+  if (degree == 0 || !alteration) return Failure("Invalid interval: " + std::string(text));
+  return Interval(degree - 1, *alteration);
 }
+
+Interval Interval::of_string(std::string_view text) { return value_or_throw(read(text)); }
 
 Interval Interval::of_i_alt(int i, int alt) {
   if (i < 0 || i > 12) throw Failure("Invalid i: " + std::to_string(i));

@@ -9,14 +9,17 @@
 #include <string_view>
 
 #include "theory/constants.h"
+#include "theory/errors.h"
 #include "theory/utils.h"
 
 namespace sorvo {
 
 class Interval {
  public:
-  // Parses an optional accidental followed by a degree 1..13, e.g. "b7".
-  // Throws Failure "Invalid interval: " + text.
+  // Parses an optional accidental followed by a degree 1..13, e.g. "b7", or
+  // gives the failure "Invalid interval: " + text.
+  static Outcome<Interval> read(std::string_view text);
+  // The same, throwing the failure.
   static Interval of_string(std::string_view text);
   // Throws Failure "Invalid i: " + i (checked first) or "Invalid alt: " + alt.
   static Interval of_i_alt(int i, int alt);

@@ -32,11 +32,11 @@ std::optional<Interval> interval_between(Note a, Note b) {
 }  // namespace
 
 std::optional<Note> Note::match(std::string_view text) {
-  if (utils::longest_prefix(letters, text) != 1) return std::nullopt;
-  std::string_view accidental = text.substr(1);
-  if (utils::longest_prefix(accidentals, accidental) != accidental.size()) return std::nullopt;
-  return Note(utils::index_array<std::string_view>(letters, text.substr(0, 1)),
-              utils::index_array<std::string_view>(accidentals, accidental) - 2);
+  const std::optional<int> letter = utils::index_of<std::string_view>(letters, text.substr(0, 1));
+  if (!letter) return std::nullopt;
+  const std::optional<int> alteration = constants::alteration_of(text.substr(1));
+  if (!alteration) return std::nullopt;
+  return Note(*letter, *alteration);
 }
 
 Note Note::of_string(std::string_view text) {
@@ -57,12 +57,14 @@ std::string Note::to_string() const {
 }
 
 
-Note Note::add_interval(Interval interval) const {
+Outcome<Note> Note::try_add_interval(Interval interval) const {
   int n = utils::mod(n_ + interval.i(), 7);
   int natural = utils::mod(semitones[n] - semitones[n_], 12);
   if (auto alt = alteration_between(alt_ + interval.semi(), natural)) return Note(n, *alt);
-  throw Failure(to_string() + " + " + interval.to_string() + " results in invalid note");
+  return Failure(to_string() + " + " + interval.to_string() + " results in invalid note");
 }
+
+Note Note::add_interval(Interval interval) const { return value_or_throw(try_add_interval(interval)); }
 
 std::optional<Note> Note::try_sub_interval(Interval interval) const {
   int n = utils::mod(n_ - interval.i(), 7);

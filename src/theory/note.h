@@ -37,8 +37,10 @@ class Note {
   int index() const { return n_ * 5 + alt_ + 2; }
 
   // The note the interval lies above this one. Throws Failure
-  // "<note> + <interval> results in invalid note".
+  // "<note> + <interval> results in invalid note"; the try_ form gives that
+  // failure instead.
   Note add_interval(Interval interval) const;
+  Outcome<Note> try_add_interval(Interval interval) const;
   // The note the interval lies below this one. Throws Failure
   // "<note> - <interval> results in invalid note"; the try_ form gives
   // nothing instead, for a note that would need more than two accidentals.

@@ -44,7 +44,7 @@ std::uint64_t gcd_of_magnitudes(std::int64_t a, std::int64_t b) {
 }  // namespace
 
 Rational Rational::of_fraction(std::int64_t num, std::int64_t den) {
-  if (den == 0) throw Division_by_zero();
+  if (den == 0) throw DivisionByZero();
   if (den < 0) {
     num = checked_neg(num);
     den = checked_neg(den);
@@ -85,7 +85,7 @@ Rational operator*(Rational a, Rational b) {
 }
 
 Rational operator/(Rational a, Rational b) {
-  if (b.num_ == 0) throw Division_by_zero();
+  if (b.num_ == 0) throw DivisionByZero();
   return Rational::of_fraction(checked_mul(a.num_, b.den_), checked_mul(a.den_, b.num_));
 }
 
@@ -97,7 +97,7 @@ std::strong_ordering Rational::compare_fractions(Rational a, Rational b) {
 }
 
 Rational mod(Rational a, std::int64_t m) {
-  if (m == 0) throw Division_by_zero();
+  if (m == 0) throw DivisionByZero();
   // The remainder lies in 0..|m|-1 whatever the signs; a positive divisor
   // also keeps INT64_MIN % -1 from trapping.
   if (m < 0) m = checked_neg(m);

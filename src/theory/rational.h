@@ -41,7 +41,7 @@ class Rational {
     return subtract_fractions(a, b);
   }
   friend Rational operator*(Rational a, Rational b);
-  // Throws Division_by_zero for a zero divisor.
+  // Throws DivisionByZero for a zero divisor.
   friend Rational operator/(Rational a, Rational b);
   Rational& operator+=(Rational b) { return *this = *this + b; }
 
@@ -62,7 +62,7 @@ class Rational {
 };
 
 // The mathematical remainder of a whole value: in 0..|m|-1, never negative.
-// Throws Division_by_zero for m = 0.
+// Throws DivisionByZero for m = 0.
 Rational mod(Rational a, std::int64_t m);
 // Greatest common divisor of two whole values (gcd(x, 0) = x), never negative.
 Rational gcd(Rational a, Rational b);

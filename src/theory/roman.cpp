@@ -18,12 +18,10 @@ constexpr std::array<std::string_view, 7> numerals = {"I", "II", "III", "IV", "V
 
 Roman Roman::of_string(std::string_view text) {
   std::string_view accidental = text.substr(0, utils::longest_prefix(accidentals, text));
-  std::string_view numeral = text.substr(accidental.size());
-  if (numeral.empty() || numeral_length(numeral) != numeral.size()) {
-    throw Failure("Invalid roman: " + std::string(text));
-  }
-  return Roman(Note::of_n_alt(utils::index_array<std::string_view>(numerals, numeral),
-                              utils::index_array<std::string_view>(accidentals, accidental) - 2));
+  const std::optional<int> degree = utils::index_of<std::string_view>(numerals, text.substr(accidental.size()));
+  const std::optional<int> alteration = constants::alteration_of(accidental);
+  if (!degree || !alteration) throw Failure("Invalid roman: " + std::string(text));
+  return Roman(Note::of_n_alt(*degree, *alteration));
 }
 
 Roman Roman::of_interval(Interval interval) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <compare>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,13 +13,13 @@ namespace sorvo {
 
 namespace utils {
 
-// Index of the first element equal to x; throws Not_found when there is none.
+// Index of the first element equal to x, or none.
 template <typename T, typename U>
-int index_array(std::span<const T> array, const U& x) {
+std::optional<int> index_of(std::span<const T> array, const U& x) {
   for (std::size_t i = 0; i < array.size(); ++i) {
     if (array[i] == x) return static_cast<int>(i);
   }
-  throw Not_found();
+  return std::nullopt;
 }
 
 // The text without its trailing space characters (tabs and other blanks stay).

@@ -155,13 +155,13 @@ TEST(Read, ReportsTheFileAndTheCause) {
   try {
     chart_reader::read("/nonexistent/chart.vrel");
     FAIL() << "no error";
-  } catch (const Sys_error& e) {
+  } catch (const SystemError& e) {
     EXPECT_EQ(*e.argument(), "/nonexistent/chart.vrel: No such file or directory");
   }
   try {
     chart_reader::read("/");
     FAIL() << "no error";
-  } catch (const Sys_error& e) {
+  } catch (const SystemError& e) {
     EXPECT_EQ(*e.argument(), "/: Is a directory");
   }
 }

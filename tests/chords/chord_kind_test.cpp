@@ -23,7 +23,7 @@ TEST(Chordkind, KindOfEveryTableType) {
   };
   for (const chord_type_definitions::Definition& row : chord_type_definitions::definitions()) {
     ASSERT_TRUE(kinds.contains(row.name)) << row.name;
-    EXPECT_EQ(chord_kind::name(chord_kind::of_intervals(chord_type::of_string(row.name).value())), kinds.at(row.name))
+    EXPECT_EQ(chord_kind::name(chord_kind::of_intervals(value_or_throw(chord_type::read(row.name)))), kinds.at(row.name))
         << row.name;
   }
   EXPECT_EQ(kinds.size(), chord_type_definitions::definitions().size());

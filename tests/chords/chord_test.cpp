@@ -98,7 +98,12 @@ TEST(Chord, FailuresNameTheFaultyText) {
            Case{"Fbbdim", "Fbb + b3 results in invalid note"},
        }) {
     EXPECT_EQ(failure_message([&] { Chord::of_string(c.text); }), c.message) << c.text;
+    // The entry that does not throw gives the same failure.
+    const Outcome<Chord> read = Chord::read(c.text);
+    ASSERT_TRUE(std::holds_alternative<Failure>(read)) << c.text;
+    EXPECT_EQ(std::get<Failure>(read).message(), c.message) << c.text;
   }
+  EXPECT_EQ(std::get<Chord>(Chord::read("Bb7/D")).to_string(), "Bb7/D");
 }
 
 TEST(Chord, ComparesRootThenTypeButNotBass) {

@@ -13,7 +13,8 @@ namespace {
 
 using testing::failure_message;
 
-std::string printed(std::string_view text) { return chord_type::to_string(chord_type::of_string(text).value()); }
+IntervalList type_of(std::string_view text) { return value_or_throw(chord_type::read(text)); }
+std::string printed(std::string_view text) { return chord_type::to_string(type_of(text)); }
 
 TEST(Chordtype, EveryNameGivesItsListAndPrintsBackUnlessALaterNameTookTheList) {
   // A list defined twice prints as its later name.
@@ -22,7 +23,7 @@ TEST(Chordtype, EveryNameGivesItsListAndPrintsBackUnlessALaterNameTookTheList) {
   for (const chord_type_definitions::Definition& row : chord_type_definitions::definitions()) {
     SCOPED_TRACE(std::string(row.name));
     names.insert(row.name);
-    IntervalList list = chord_type::of_string(row.name).value();
+    IntervalList list = type_of(row.name);
     EXPECT_EQ(interval_list::to_string(list), row.intervals);
     if (!overridden.contains(row.name)) {
       EXPECT_EQ(chord_type::to_string(list), row.name);
@@ -52,14 +53,14 @@ TEST(Chordtype, ExplicitListsAfterAColon) {
                         Case{":.3.5.b7", "7"}, Case{":3.5.b7.", "7"}, Case{":3.5", ""}, Case{":b3.b5.bb7", ":b3.b5.bb7"}}) {
     EXPECT_EQ(printed(c.text), c.printed) << c.text;
   }
-  EXPECT_EQ(chord_type::of_string(":"), IntervalList{});
-  EXPECT_EQ(failure_message([] { chord_type::of_string(":3..5"); }), "Invalid interval: ");
-  EXPECT_EQ(failure_message([] { chord_type::of_string(":3.5.b77"); }), "Invalid interval: b77");
+  EXPECT_EQ(type_of(":"), IntervalList{});
+  EXPECT_EQ(failure_message([] { type_of(":3..5"); }), "Invalid interval: ");
+  EXPECT_EQ(failure_message([] { type_of(":3.5.b77"); }), "Invalid interval: b77");
 }
 
 TEST(Chordtype, NamesMatchWholeAndExactly) {
   for (const char* text : {"maj7", "M7", "min7", "-7", "7alt", "13#11", "MAJ7", " 7", "7 ", "m7b", "Dim"}) {
-    EXPECT_EQ(chord_type::of_string(text), std::nullopt) << text;
+    EXPECT_EQ(failure_message([&] { type_of(text); }), "Unknown chord type: " + std::string(text));
   }
 }
 

@@ -110,9 +110,9 @@ TEST(Rational, WholeOnlyOperationsRejectFractions) {
 }
 
 TEST(Rational, ZeroDivisorsRaiseDivisionByZero) {
-  EXPECT_THROW(q(1, 0), Division_by_zero);
-  EXPECT_THROW(Rational(1) / Rational(0), Division_by_zero);
-  EXPECT_THROW(mod(5, 0), Division_by_zero);
+  EXPECT_THROW(q(1, 0), DivisionByZero);
+  EXPECT_THROW(Rational(1) / Rational(0), DivisionByZero);
+  EXPECT_THROW(mod(5, 0), DivisionByZero);
 }
 
 }  // namespace

@@ -11,17 +11,20 @@
 namespace sorvo {
 namespace {
 
-TEST(IndexArray, FindsTheFirstEqualElement) {
-  EXPECT_EQ(utils::index_array<std::string_view>(constants::accidentals, std::string_view("")), 2);
-  EXPECT_EQ(utils::index_array<std::string_view>(constants::accidentals, std::string_view("##")), 4);
+TEST(IndexOf, FindsTheFirstEqualElementOrNone) {
+  EXPECT_EQ(utils::index_of<std::string_view>(constants::accidentals, std::string_view("")), 2);
+  EXPECT_EQ(utils::index_of<std::string_view>(constants::accidentals, std::string_view("##")), 4);
   const std::vector<int> twice = {5, 7, 5, 7};
-  EXPECT_EQ(utils::index_array<int>(twice, 7), 1);
+  EXPECT_EQ(utils::index_of<int>(twice, 7), 1);
+  EXPECT_EQ(utils::index_of<int>(std::vector<int>{}, 1), std::nullopt);
+  EXPECT_EQ(utils::index_of<std::string_view>(constants::letters, std::string_view("H")), std::nullopt);
 }
 
-TEST(IndexArray, FailsWithNotFound) {
-  const std::vector<int> empty;
-  EXPECT_THROW(utils::index_array<int>(empty, 1), Not_found);
-  EXPECT_THROW(utils::index_array<std::string_view>(constants::letters, std::string_view("H")), Not_found);
+TEST(AlterationOf, ReadsTheFiveAccidentalsOnly) {
+  EXPECT_EQ(constants::alteration_of("bb"), -2);
+  EXPECT_EQ(constants::alteration_of(""), 0);
+  EXPECT_EQ(constants::alteration_of("##"), 2);
+  for (const char* text : {"bbb", "#b", "x", " #"}) EXPECT_EQ(constants::alteration_of(text), std::nullopt) << text;
 }
 
 TEST(TrimRightString, RemovesOnlyTrailingSpaces) {
