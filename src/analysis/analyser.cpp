@@ -17,17 +17,10 @@ constexpr std::int64_t bar_beats = 4;
 
 std::uint32_t index_of(std::size_t size) { return static_cast<std::uint32_t>(size); }
 
-// Transparent hashing, so that a chart's symbols are looked up by a view
-// into its text.
-struct SymbolHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-
 // The chart's chords as written, each with its parsed chord (each distinct
 // symbol parsed once); which analysed chord sounds at each is filled in
 // once the chords are analysed.
-void add_written_chords(AnalysedChart& analysed, const BarList& bars) {
+void add_written_chords(AnalysedChart& analysed, const BarList& bars, ChordSymbolCache& symbols) {
   std::unordered_map<std::string_view, std::uint32_t, SymbolHash, std::equal_to<>> parsed_index;
   analysed.written.reserve(bars.chords().size());
   std::string_view last_symbol;
@@ -38,7 +31,7 @@ void add_written_chords(AnalysedChart& analysed, const BarList& bars) {
     for (const auto& [symbol, beats] : bars[bar]) {
       if (analysed.written.empty() || symbol != last_symbol) {
         const auto [known, added] = parsed_index.try_emplace(symbol, index_of(analysed.parsed.size()));
-        if (added) analysed.parsed.push_back(SimplifiedChord::of_symbol(symbol));
+        if (added) analysed.parsed.push_back(symbols.chord(symbol));
         last_symbol = symbol;
         last_parsed = known->second;
       }
@@ -65,11 +58,11 @@ AnalysedChart Analyser::analyse(Chart chart) {
   // Each element is laid out as soon as it is labelled, so that the labelled
   // chart is never held whole beside the analysed one.
   Flattening flat(chart.bars.chords().size());
-  annotation::annotate(keys::find_key_regions(structure::group_progressions(chart.bars.chords())),
+  annotation::annotate(keys::find_key_regions(structure::group_progressions(chart.bars.chords(), symbols_)),
                        [&](std::size_t region, const Key& key, AnnotatedElement element) { flat.add(region, key, element); });
   AnalysedChart analysed = flat.take();
   analysed.bars = chart.bars.size();
-  add_written_chords(analysed, chart.bars);
+  add_written_chords(analysed, chart.bars, symbols_);
   chart.bars = BarList();
   point_to_sounding_chords(analysed);
   analysed.name = std::move(chart.name);

@@ -5,6 +5,7 @@
 
 #include "analysis/analysed_chart.h"
 #include "chart/chart.h"
+#include "structure/chord_symbol_cache.h"
 
 namespace sorvo::analysis {
 
@@ -17,6 +18,9 @@ class Analyser {
   // for a chart that does not fill one 4-beat bar.
   // The chart is taken over, so that its bars can go once they are read.
   AnalysedChart analyse(Chart chart);
+
+ private:
+  ChordSymbolCache symbols_;
 };
 
 }  // namespace sorvo::analysis

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chords/simplified_chord.h"
+#include "structure/chord_symbol_cache.h"
 #include "structure/element.h"
 #include "theory/rational.h"
 
@@ -28,13 +29,11 @@ using ChordBeats = std::pair<std::string_view, std::int64_t>;
 
 namespace structure {
 
-// Parses every symbol (failing as Chord::of_string does) and times it; a
-// symbol written many times is parsed once and its chord shared.
 // The chart's chords as plain chord elements, each starting where the one
 // before ends, with every run of equal neighbours (same root and chord type)
-// merged into one chord lasting the whole run. Fails as a symbol's parsing
-// does.
-std::vector<AnalysisElement> merged_chords(std::span<const ChordBeats> chords);
+// merged into one chord lasting the whole run. The symbols are read through
+// the cache; fails as a symbol's parsing does.
+std::vector<AnalysisElement> merged_chords(std::span<const ChordBeats> chords, ChordSymbolCache& symbols);
 
 }  // namespace structure
 }  // namespace sorvo

@@ -245,9 +245,9 @@ std::vector<AnalysisElement> group_passing_chords(std::vector<AnalysisElement> e
   return grouped;
 }
 
-std::vector<AnalysisElement> group_progressions(const std::vector<ChordBeats>& chords) {
+std::vector<AnalysisElement> group_progressions(std::span<const ChordBeats> chords, ChordSymbolCache& symbols) {
   // One pass at a time, so that each pass's input is freed once it is done.
-  std::vector<AnalysisElement> elements = merged_chords(chords);
+  std::vector<AnalysisElement> elements = merged_chords(chords, symbols);
   elements = group_turnarounds(std::move(elements));
   elements = group_two_fives(std::move(elements));
   elements = group_dominant_chains(std::move(elements));

@@ -3,6 +3,7 @@
 // semitones, and dominants that reach their target through a passing chord.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "structure/chord_sequence.h"
@@ -11,10 +12,11 @@
 namespace sorvo::structure {
 
 // The whole grouping of a chart's chords: timed, equal neighbours merged,
-// then the four passes below in this order. Fails as the symbols' parsing
-// does, and with "<a> - <b> results in invalid interval" when two chords that
-// a pass compares have roots too far apart in spelling.
-std::vector<AnalysisElement> group_progressions(const std::vector<ChordBeats>& chords);
+// then the four passes below in this order. The symbols are read through the
+// cache. Fails as the symbols' parsing does, and with "<a> - <b> results in
+// invalid interval" when two chords that a pass compares have roots too far
+// apart in spelling.
+std::vector<AnalysisElement> group_progressions(std::span<const ChordBeats> chords, ChordSymbolCache& symbols);
 
 // A turnaround needs four plain chords matching a pattern of the table.
 std::vector<AnalysisElement> group_turnarounds(std::vector<AnalysisElement> elements);

@@ -9,6 +9,7 @@
 
 #include "support/failure_message.h"
 #include "structure/grouping.h"
+#include "support/grouped_chords.h"
 #include "theory/visitor.h"
 
 namespace sorvo {
@@ -94,7 +95,7 @@ std::vector<AnnotatedElement> annotate_one(const std::string& key, const std::ve
 
 // Plain Chord elements, not grouped, for building groups by hand.
 std::vector<AnalysisElement> chords(const std::vector<ChordBeats>& pairs) {
-  return structure::merged_chords(pairs);
+  return testing::merged(pairs);
 }
 
 AnalysisElement twofive(const AnalysisElement& two, const AnalysisElement& five) { return AnalysisElement::TwoFive{two, five}; }
@@ -113,7 +114,7 @@ class WorkedExample : public ::testing::TestWithParam<Passage> {};
 
 TEST_P(WorkedExample, LabelsAndArrowsInC) {
   const Passage& p = GetParam();
-  const std::vector<AnalysisElement> elements = structure::group_progressions(p.chords);
+  const std::vector<AnalysisElement> elements = testing::grouped(p.chords);
   ASSERT_EQ(shapes(elements, ", "), p.shape);
   const std::vector<AnnotatedElement> annotated = annotate_one("C", elements);
   EXPECT_EQ(shapes(annotated, ", "), p.shape);
@@ -172,16 +173,16 @@ TEST_P(EdgeCase, LabelsAndArrows) {
 const std::vector<Case>& edge_cases() {
   static const std::vector<Case> cases{
       {"LoneDominantHasNoArrow", "C",
-       [] { return structure::group_progressions({{"G7", 4}}); },
+       [] { return testing::grouped({{"G7", 4}}); },
        {"V7"}},
       {"TargetQualityIgnored", "C",
-       [] { return structure::group_progressions({{"G7", 4}, {"Cm", 4}}); },
+       [] { return testing::grouped({{"G7", 4}, {"Cm", 4}}); },
        {"V7 Resolve 4", "Im"}},
       {"SecondaryDominantNamesTargetDegree", "F",
-       [] { return structure::group_progressions({{"G7", 4}, {"C", 4}}); },
+       [] { return testing::grouped({{"G7", 4}, {"C", 4}}); },
        {"V7/V Resolve 4", "VMaj"}},
       {"TritoneSubstituteOfTonic", "C",
-       [] { return structure::group_progressions({{"Db7", 4}, {"C", 4}}); },
+       [] { return testing::grouped({{"Db7", 4}, {"C", 4}}); },
        {"subV7 SubResolve 4", "IMaj"}},
       {"TritoneSubstituteOfDominant", "C",
        [] { return chords({{"Ab7", 4}, {"G7", 4}}); },
@@ -217,16 +218,16 @@ const std::vector<Case>& edge_cases() {
        },
        {"V7/III Resolve 6", "", "V7/VI Resolve 8", "V7/II Resolve 12", "IIm"}},
       {"TwofiveNotResolving", "C",
-       [] { return structure::group_progressions({{"Dm7", 2}, {"G7", 2}, {"Am", 4}}); },
+       [] { return testing::grouped({{"Dm7", 2}, {"G7", 2}, {"Am", 4}}); },
        {"IIm7", "(V7)", "VIm"}},
       {"SuspendedChordCannotBeLabelled", "C",
-       [] { return structure::group_progressions({{"Gsus", 4}, {"C", 4}}); },
+       [] { return testing::grouped({{"Gsus", 4}, {"C", 4}}); },
        {"?", "IMaj"}},
       {"DominantWithoutAnyReading", "Gb",
-       [] { return structure::group_progressions({{"G##7", 4}}); },
+       [] { return testing::grouped({{"G##7", 4}}); },
        {"?"}},
       {"NonDiatonicIIIsUnlabelled", "C",
-       [] { return structure::group_progressions({{"F#m7b5", 2}, {"B7", 2}, {"Em", 4}}); },
+       [] { return testing::grouped({{"F#m7b5", 2}, {"B7", 2}, {"Em", 4}}); },
        {"", "V7/III Resolve 4", "IIIm"}},
       {"SuspendedIIIsUnlabelled", "C",
        [] {
@@ -235,13 +236,13 @@ const std::vector<Case>& edge_cases() {
        },
        {"", "V7 Resolve 4", "IMaj"}},
       {"MinorListsServeMajorKeys", "C",
-       [] { return structure::group_progressions({{"Dm7b5", 2}, {"G7", 2}, {"C", 4}}); },
+       [] { return testing::grouped({{"Dm7b5", 2}, {"G7", 2}, {"C", 4}}); },
        {"IIm7b5", "V7 Resolve 4", "IMaj"}},
       {"MinorKeyLabelledByItsRoot", "Am",
-       [] { return structure::group_progressions({{"Bm7b5", 2}, {"E7", 2}, {"Am", 4}}); },
+       [] { return testing::grouped({{"Bm7b5", 2}, {"E7", 2}, {"Am", 4}}); },
        {"IIm7b5", "V7 Resolve 4", "Im"}},
       {"PassthruEndingAChain", "C",
-       [] { return structure::group_progressions({{"A7", 2}, {"Eb7", 2}, {"D7", 4}}); },
+       [] { return testing::grouped({{"A7", 2}, {"Eb7", 2}, {"D7", 4}}); },
        {"(V7/II) PassResolve 2 4", " SubResolve 4", "II7"}},
       {"PassthruInsideAChainIsSilent", "C",
        [] {
@@ -281,7 +282,7 @@ TEST(Annotate, NothingLooksAcrossASegmentBoundary) {
 }
 
 TEST(Annotate, ChordKeepsTimeDurationAndSymbolWithBass) {
-  const auto elements = structure::group_progressions({{"C7/E", 2}, {"C7", 2}, {"F", 4}});
+  const auto elements = testing::grouped({{"C7/E", 2}, {"C7", 2}, {"F", 4}});
   std::vector<AnnotatedChord> annotated;
   for (const auto& e : annotate_one("C", elements)) collect(e, annotated);
   ASSERT_EQ(annotated.size(), 2u);
@@ -294,7 +295,7 @@ TEST(Annotate, ChordKeepsTimeDurationAndSymbolWithBass) {
 
 TEST(Annotate, UnlabelledChainHeadStopsTheAnalysis) {
   // G## cannot be spelled as a degree of Gb, so the head has no reading.
-  const auto elements = structure::group_progressions({{"A#7", 4}, {"G##7", 4}});
+  const auto elements = testing::grouped({{"A#7", 4}, {"G##7", 4}});
   ASSERT_EQ(shapes(elements, ", "), "Extdom(Chord Chord)");
   EXPECT_EQ(failure_message([&] { annotate({{"Gb", elements}}); }),
             "No annotation for chord");

@@ -16,6 +16,7 @@
 #include "keys/partition.h"
 #include "reference_partition.h"
 #include "structure/grouping.h"
+#include "support/grouped_chords.h"
 
 namespace sorvo::keys {
 namespace {
@@ -195,7 +196,7 @@ const std::vector<WorkedChart>& worked_charts() {
 
 TEST(KeyRegions, RegionsCoverTheGroupedChartInOrder) {
   for (const WorkedChart& chart : worked_charts()) {
-    const std::vector<AnalysisElement> elements = structure::group_progressions(chart.chords);
+    const std::vector<AnalysisElement> elements = sorvo::testing::grouped(chart.chords);
     const std::vector<KeyRegion> regions = find_key_regions(elements);
     std::vector<AnalysisElement> joined;
     for (const KeyRegion& r : regions) {
@@ -214,7 +215,7 @@ TEST(KeyRegions, RegionsCoverTheGroupedChartInOrder) {
 TEST(KeyRegions, SameDivisionAsTheTablesOnWorkedCharts) {
   for (const WorkedChart& chart : worked_charts()) {
     SCOPED_TRACE(chart.chords.front().first);
-    expect_same_division(structure::group_progressions(chart.chords));
+    expect_same_division(sorvo::testing::grouped(chart.chords));
   }
 }
 
@@ -224,7 +225,7 @@ TEST(KeyRegions, SameDivisionAsTheTablesOnTheExampleCharts) {
     if (entry.path().extension() != ".vrel") continue;
     SCOPED_TRACE(entry.path().filename().string());
     const Chart chart = chart_reader::read(entry.path().string());
-    expect_same_division(structure::group_progressions(chart.bars.chords()));
+    expect_same_division(sorvo::testing::grouped(chart.bars.chords()));
     ++count;
   }
   EXPECT_GT(count, 0u);  // the examples were found

@@ -7,6 +7,7 @@
 
 #include "support/failure_message.h"
 #include "chords/roman_chord.h"
+#include "support/grouped_chords.h"
 #include "theory/visitor.h"
 
 namespace sorvo {
@@ -60,7 +61,7 @@ std::string outcome(F run) {
   }
 }
 
-std::vector<AnalysisElement> chords(const Input& input) { return structure::merged_chords(input); }
+std::vector<AnalysisElement> chords(const Input& input) { return testing::merged(input); }
 
 struct Row {
   const char* why;
@@ -70,7 +71,7 @@ struct Row {
 
 void expect_rows(const std::vector<Row>& rows) {
   for (const Row& row : rows) {
-    EXPECT_EQ(outcome([&] { return structure::group_progressions(row.input); }), row.want) << row.why;
+    EXPECT_EQ(outcome([&] { return testing::grouped(row.input); }), row.want) << row.why;
   }
 }
 
@@ -190,13 +191,13 @@ TEST(Grouping, EveryPassMapsEmptyToEmpty) {
 }
 
 TEST(MergedChords, StartsEachChordWhereTheLastEnds) {
-  EXPECT_EQ(show(structure::merged_chords(Input{{"C", 4}, {"F", 2}, {"G7", 2}})),
+  EXPECT_EQ(show(testing::merged(Input{{"C", 4}, {"F", 2}, {"G7", 2}})),
             "Chord(CMaj@0+4) Chord(FMaj@4+2) Chord(G7@6+2)");
-  EXPECT_TRUE(structure::merged_chords(Input{}).empty());
+  EXPECT_TRUE(testing::merged(Input{}).empty());
 }
 
 TEST(MergedChords, ParseEachSymbolOnceAndShareIt) {
-  const auto merged = structure::merged_chords(Input{{"C:3.5.b7.9", 4}, {"F", 4}, {"C:3.5.b7.9", 4}});
+  const auto merged = testing::merged(Input{{"C:3.5.b7.9", 4}, {"F", 4}, {"C:3.5.b7.9", 4}});
   ASSERT_EQ(merged.size(), 3u);
   EXPECT_EQ(&first_chord(merged[0]).simplified.original().intervals(),
             &first_chord(merged[2]).simplified.original().intervals());
@@ -218,7 +219,7 @@ TEST(MergedChords, ReadEveryOneOfThousandsOfDistinctSymbolsRight) {
   Input input;
   for (const std::string& symbol : symbols) input.push_back({symbol, 1});
   for (int round = 0; round < 2; ++round) {
-    const std::vector<AnalysisElement> merged = structure::merged_chords(input);
+    const std::vector<AnalysisElement> merged = testing::merged(input);
     ASSERT_EQ(merged.size(), symbols.size());
     for (std::size_t i = 0; i < symbols.size(); ++i) {
       const SimplifiedChord expected = SimplifiedChord::of_symbol(symbols[i]);
@@ -250,13 +251,13 @@ TEST(MergeRepeatedChords, KeepsTheFirstSymbolWithItsBass) {
 }
 
 TEST(Element, FirstAndLastChords) {
-  const auto twofive = structure::group_progressions({{"Dm7", 2}, {"Ab7", 2}, {"G7", 4}})[0];
+  const auto twofive = testing::grouped({{"Dm7", 2}, {"Ab7", 2}, {"G7", 4}})[0];
   EXPECT_EQ(show_timed(last_chord(twofive)), "G7@4+4");
   EXPECT_EQ(show_timed(first_chord(twofive)), "Dm7@0+2");
-  const auto chain = structure::group_progressions({{"Em7", 2}, {"A7", 2}, {"Am7", 2}, {"D7", 2}})[0];
+  const auto chain = testing::grouped({{"Em7", 2}, {"A7", 2}, {"Am7", 2}, {"D7", 2}})[0];
   EXPECT_EQ(show_timed(last_chord(chain)), "D7@6+2");
   EXPECT_EQ(show_timed(first_chord(chain)), "Em7@0+2");
-  const auto turnaround = structure::group_progressions({{"C", 2}, {"Eb", 2}, {"Ab", 2}, {"Db", 2}})[0];
+  const auto turnaround = testing::grouped({{"C", 2}, {"Eb", 2}, {"Ab", 2}, {"Db", 2}})[0];
   EXPECT_EQ(show_timed(last_chord(turnaround)), "DbMaj@6+2");
   EXPECT_EQ(show_timed(first_chord(turnaround)), "CMaj@0+2");
   const std::vector<AnalysisElement> pair = chords({{"Db7", 2}, {"C", 2}});
@@ -266,7 +267,7 @@ TEST(Element, FirstAndLastChords) {
 }
 
 TEST(Element, EveryChordInTimeOrder) {
-  const auto elements = structure::group_progressions(
+  const auto elements = testing::grouped(
       {{"Bm7", 2}, {"E7", 2}, {"Em7", 2}, {"A7", 2}, {"Dm7", 2}, {"Ab7", 2}, {"G7", 4}, {"C", 4}});
   std::string seen;
   for (const AnalysisElement& e : elements) {
