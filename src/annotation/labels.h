@@ -1,6 +1,6 @@
-// The texts of the labels. A chart's chords bear a few hundred different
-// labels between them, so each text is made once for the whole run and every
-// chord keeps a view of it rather than a copy of its own.
+// The texts of the labels. There are a few hundred of them, so each is made
+// once, in one table that is only read after, and every chord keeps a view
+// of its label rather than a copy of its own.
 #pragma once
 
 #include <string_view>
@@ -18,7 +18,8 @@ std::string_view roman_label(const RomanChord& chord, bool in_parentheses = fals
 // "subV7/bVI", "V7".
 std::string_view resolution_label(bool by_fifth, Roman degree);
 
-// Any label in parentheses.
+// A roman chord's or a resolution's label in parentheses: "(V7/II)". Throws
+// std::invalid_argument for a text that is neither.
 std::string_view in_parentheses(std::string_view label);
 
 }  // namespace sorvo::annotation

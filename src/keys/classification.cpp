@@ -87,70 +87,94 @@ const std::vector<Key>& candidate_keys() {
 
 namespace {
 
-// The class of a chord of the given root and kind in the key, by the tests.
-ChordClass class_by_tests(Note root, std::optional<ChordKind> kind, const Key& key) {
+// The class of every roman chord in a major and in a minor key, by the
+// tests: the analysis asks about the same few hundred chords over and over,
+// so every answer is worked out at once, the first time one is needed, and
+// only read after that.
+class RomanChordClasses {
+ public:
+  RomanChordClasses() {
+    for (bool is_minor : {false, true}) {
+      for (int numeral = 0; numeral < Roman::count; ++numeral) {
+        for (ChordKind kind : chord_kind::all) {
+          const RomanChord chord(Roman::at(numeral), kind);
+          classes_[cell(chord, is_minor)] = class_by_tests(chord, is_minor ? minor_class_tests() : major_class_tests());
+        }
+      }
+    }
+  }
+
+  ChordClass of(const RomanChord& chord, bool is_minor) const { return classes_[cell(chord, is_minor)]; }
+
+ private:
+  static std::size_t cell(const RomanChord& chord, bool is_minor) {
+    const std::size_t numeral = static_cast<std::size_t>(chord.root().index()) + (is_minor ? Roman::count : 0);
+    return numeral * chord_kind::count + chord_kind::index(chord.kind());
+  }
+  static ChordClass class_by_tests(const RomanChord& chord, const ClassTests& tests) {
+    for (const ClassTest& test : tests) {
+      if (test.holds(chord)) return test.chord_class;
+    }
+    return ChordClass::Unclassified;
+  }
+
+  std::array<ChordClass, 2 * Roman::count * chord_kind::count> classes_{};
+};
+
+// The class in the key of a chord of the root and kind; Unclassified for a
+// chord of no kind or without a roman reading.
+ChordClass class_of_chord(Note root, std::optional<ChordKind> kind, const Key& key) {
+  static const RomanChordClasses classes;
   if (!kind) return ChordClass::Unclassified;
-  const auto reading = roman_reading(root, *kind, key.tonic);
+  const std::optional<RomanChord> reading = roman_reading(root, *kind, key.tonic);
   if (!reading) return ChordClass::Unclassified;
-  for (const ClassTest& test : key.is_minor ? minor_class_tests() : major_class_tests()) {
-    if (test.holds(*reading)) return test.chord_class;
+  return classes.of(*reading, key.is_minor);
+}
+
+// The candidates that classify a chord, with its class in each: what an
+// element adds to a chart's class table. A chord's row depends on its root
+// and kind only, so there is one row for each root (the 35 spelled notes) and
+// each kind (no kind last), all worked out at once like the classes.
+class CandidateRows {
+ public:
+  CandidateRows() {
+    rows_.reserve(static_cast<std::size_t>(Note::count) * kinds);
+    for (int root = 0; root < Note::count; ++root) {
+      for (ChordKind kind : chord_kind::all) rows_.push_back(row_of(Note::at(root), kind));
+      rows_.push_back(row_of(Note::at(root), std::nullopt));
+    }
   }
-  return ChordClass::Unclassified;
-}
 
-// Every spelled note (seven letters, five alterations) and every kind (no
-// kind last), each with an index into a key's row below.
-constexpr int alterations = 5;
-constexpr int notes = Note::count;
-constexpr int kinds = static_cast<int>(chord_kind::count) + 1;
-
-Note note_of(int index) { return Note::of_n_alt(index / alterations, index % alterations - 2); }
-
-// The class of a chord of each root and kind (a cell) in each key: the
-// analysis asks about the same few cells over and over, so each answer is
-// worked out the first time it is asked for and only read after that.
-ChordClass class_of_cell(std::size_t cell, const Key& key) {
-  static std::array<std::array<std::optional<ChordClass>, notes * kinds>, notes * 2> known;
-  std::optional<ChordClass>& known_class =
-      known[static_cast<std::size_t>(key.tonic.index() * 2 + (key.is_minor ? 1 : 0))][cell];
-  if (!known_class) {
-    const int root = static_cast<int>(cell) / kinds;
-    const int kind = static_cast<int>(cell) % kinds;
-    const std::optional<ChordKind> cell_kind =
-        kind < static_cast<int>(chord_kind::count) ? std::optional(chord_kind::all[static_cast<std::size_t>(kind)]) : std::nullopt;
-    known_class = class_by_tests(note_of(root), cell_kind, key);
+  const ClassRow& of(const SimplifiedChord& chord) const {
+    const std::size_t kind = chord.kind() ? chord_kind::index(*chord.kind()) : chord_kind::count;
+    return rows_[static_cast<std::size_t>(chord.root().index()) * kinds + kind];
   }
-  return *known_class;
-}
 
-// Where an element's representative chord sits in a key's row.
-std::size_t cell_of(const AnalysisElement& element) {
-  const SimplifiedChord& chord = representative_chord(element).simplified;
-  const std::size_t kind = chord.kind() ? chord_kind::index(*chord.kind()) : chord_kind::count;
-  return static_cast<std::size_t>(chord.root().index() * kinds) + kind;
-}
+ private:
+  static constexpr std::size_t kinds = chord_kind::count + 1;
 
-// The candidates that classify a chord of the cell, with its class in each:
-// what an element of that cell adds to a chart's class table. Worked out the
-// first time, like the classes.
-const ClassRow& candidate_classes(std::size_t cell) {
-  static std::array<std::optional<ClassRow>, notes * kinds> known;
-  std::optional<ClassRow>& row = known[cell];
-  if (!row) {
+  static ClassRow row_of(Note root, std::optional<ChordKind> kind) {
     std::vector<CandidateClass> classes;
     for (std::size_t c = 0; c < candidate_keys().size(); ++c) {
-      const ChordClass chord_class = class_of_cell(cell, candidate_keys()[c]);
+      const ChordClass chord_class = class_of_chord(root, kind, candidate_keys()[c]);
       if (chord_class != ChordClass::Unclassified) classes.push_back({static_cast<std::uint8_t>(c), chord_class});
     }
-    row.emplace(std::move(classes));
+    return ClassRow(std::move(classes));
   }
-  return *row;
+
+  std::vector<ClassRow> rows_;
+};
+
+const ClassRow& candidate_classes(const AnalysisElement& element) {
+  static const CandidateRows rows;
+  return rows.of(representative_chord(element).simplified);
 }
 
 }  // namespace
 
 ChordClass classify(const AnalysisElement& element, const Key& key) {
-  return class_of_cell(cell_of(element), key);
+  const SimplifiedChord& chord = representative_chord(element).simplified;
+  return class_of_chord(chord.root(), chord.kind(), key);
 }
 
 ClassTable classify_in_candidates(std::span<const AnalysisElement> elements) {
@@ -158,7 +182,7 @@ ClassTable classify_in_candidates(std::span<const AnalysisElement> elements) {
   rows.reserve(elements.size());
   std::size_t entries = 0;
   for (const AnalysisElement& element : elements) {
-    rows.push_back(&candidate_classes(cell_of(element)));
+    rows.push_back(&candidate_classes(element));
     entries += rows.back()->classes().size();
   }
   ClassTable table(candidate_keys().size());

@@ -82,7 +82,7 @@ Note::IntervalTable Note::interval_table() {
   IntervalTable table;
   for (int a = 0; a < count; ++a) {
     for (int b = 0; b < count; ++b) {
-      table[a * count + b] = interval_between(Note(a / 5, a % 5 - 2), Note(b / 5, b % 5 - 2));
+      table[a * count + b] = interval_between(at(a), at(b));
     }
   }
   return table;

@@ -32,9 +32,11 @@ class Note {
   std::string to_string() const;    // "Bb", "F#", "C"
   // Pitch class 0..11, C is 0.
   int semi() const { return utils::mod(constants::semitones[n_] + alt_, 12); }
-  // Each spellable note's place among the 35, in order: Cbb is 0, B## is 34.
+  // Each spellable note's place among the 35, in order: Cbb is 0, B## is 34;
+  // and the note at a place.
   static constexpr int count = 35;
   int index() const { return n_ * 5 + alt_ + 2; }
+  static Note at(int index) { return of_n_alt(index / 5, index % 5 - 2); }
 
   // The note the interval lies above this one. Throws Failure
   // "<note> + <interval> results in invalid note"; the try_ form gives that

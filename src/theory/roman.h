@@ -20,6 +20,11 @@ class Roman {
   // The numeral of a simple interval (1 -> I, b3 -> bIII). Throws Failure
   // "Invalid i: " + i for a compound interval.
   static Roman of_interval(Interval interval);
+  // Each numeral's place among the 35 (seven degrees, five alterations), in
+  // order: bbI is 0, ##VII is 34; and the numeral at a place.
+  static constexpr int count = Note::count;
+  int index() const { return note_.index(); }
+  static Roman at(int index) { return Roman(Note::at(index)); }
   // Length of the longest numeral I..VII that text begins with, 0 if none:
   // "IVm7" gives 2, "IIIm" gives 3.
   static std::size_t numeral_length(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "chords/chord_kind.h"
@@ -29,11 +30,15 @@ TEST(Labels, ResolutionsNameTheirTargetUnlessItIsTheTonic) {
   EXPECT_EQ(resolution_label(true, Roman::of_string("#IV")), "V7/#IV");
 }
 
-TEST(Labels, TextsInParenthesesAreMadeOnceAndKept) {
+TEST(Labels, EveryLabelHasItsTextInParentheses) {
   const std::string_view first = in_parentheses(std::string("V7/II"));
   EXPECT_EQ(first, "(V7/II)");
   EXPECT_EQ(in_parentheses("V7/II").data(), first.data());
-  EXPECT_EQ(in_parentheses(""), "()");
+  EXPECT_EQ(in_parentheses("subV7"), "(subV7)");
+  EXPECT_EQ(in_parentheses("bVIIm7b5"), "(bVIIm7b5)");
+  EXPECT_EQ(in_parentheses(roman_label(RomanChord::of_string("II7"))).data(),
+            roman_label(RomanChord::of_string("II7"), true).data());
+  for (const char* text : {"", "?", "(V7)", "V7/H"}) EXPECT_THROW(in_parentheses(text), std::invalid_argument) << text;
 }
 
 }  // namespace
