@@ -11,7 +11,6 @@
 #include <variant>
 #include <vector>
 
-#include "structure/node_allocator.h"
 #include "theory/errors.h"
 #include "theory/visitor.h"
 
@@ -61,7 +60,7 @@ class Element {
     requires(std::same_as<C, Chord> || std::same_as<C, Turnaround> || std::same_as<C, TwoFive> ||
              std::same_as<C, DominantChain> || std::same_as<C, PassingChord>)
   Element(C c)  // NOLINT
-      : node_(std::allocate_shared<const Case>(element::NodeAllocator<Case>(), std::move(c))) {}
+      : node_(std::make_shared<const Case>(std::move(c))) {}
 
   const Case& node() const { return *node_; }
   template <typename C>
