@@ -122,8 +122,9 @@ std::size_t power(std::size_t base, std::size_t exponent) {
   return result;
 }
 
+// The iterator form: clang 14 rejects the ranges form with GCC 12's library.
 ClassArray rotated(ClassArray a) {
-  if (!a.empty()) std::ranges::rotate(a, a.begin() + 1);
+  if (!a.empty()) std::rotate(a.begin(), a.begin() + 1, a.end());
   return a;
 }
 
