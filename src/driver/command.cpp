@@ -6,10 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "chart/chart_reader.h"
 #include "analysis/analyser.h"
 #include "driver/error_report.h"
@@ -62,12 +58,6 @@ int report(const std::string& escaped_form, const std::string& raw_form) {
 
 void process_file(const std::string& filename, std::FILE* out, analysis::Analyser& analyser) {
   const AnalysedChart chart = analyser.analyse(chart_reader::read(filename));
-#ifdef __GLIBC__
-  // The analysis let go of its trees of many small nodes; the layout's
-  // storage comes in large blocks that cannot reuse their room, so the room
-  // goes back to the system rather than staying with the process.
-  malloc_trim(0);
-#endif
   // The layout is complete before anything is written: a chart whose
   // analysis fails prints nothing.
   const render::Layout layout = render::lay_out(chart);

@@ -25,11 +25,11 @@ std::vector<std::string> example_charts() {
 }
 
 // The text the program prints for the chart.
-std::string analysis_of(const std::string& path, ChordSymbolCache& symbols) {
+std::string analysis_of(const std::string& path, analysis::Analyser& analyser) {
   char* text = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
-  driver::process_file(path, out, symbols);
+  driver::process_file(path, out, analyser);
   std::fclose(out);
   std::string analysis(text, size);
   std::free(text);
@@ -49,19 +49,19 @@ TEST(ParallelAnalysis, ThreadsAnalysingAtOnceAgreeWithOneThread) {
     std::vector<std::jthread> threads;
     for (std::size_t t = 0; t < thread_count; ++t) {
       threads.emplace_back([&, t] {
-        ChordSymbolCache symbols;
+        analysis::Analyser analyser;
         for (std::size_t round = 0; round < rounds; ++round) {
           for (std::size_t c = 0; c < charts.size(); ++c) {
             const std::string& chart = charts[(c + t) % charts.size()];
-            seen[t][chart].push_back(analysis_of(chart, symbols));
+            seen[t][chart].push_back(analysis_of(chart, analyser));
           }
         }
       });
     }
   }
-  ChordSymbolCache symbols;
+  analysis::Analyser analyser;
   for (const std::string& chart : charts) {
-    const std::string alone = analysis_of(chart, symbols);
+    const std::string alone = analysis_of(chart, analyser);
     EXPECT_FALSE(alone.empty()) << chart;
     for (std::size_t t = 0; t < thread_count; ++t) {
       ASSERT_EQ(seen[t][chart].size(), rounds) << chart;
