@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +15,7 @@
 
 #include "chart/chart.h"
 #include "chords/simplified_chord.h"
+#include "theory/block_list.h"
 #include "theory/key.h"
 #include "theory/rational.h"
 
@@ -73,9 +73,14 @@ struct WrittenChord {
   std::uint32_t position;  // the token's place among the bar's chords, from 0
   std::int64_t onset;      // beats from the start of the chart
   std::int64_t duration;   // beats
-  std::string_view symbol; // as written (kept alive by the analysed chart)
-  std::uint32_t parsed;    // index of its parsed chord in AnalysedChart::parsed
+  std::uint32_t symbol;    // index of its symbol in AnalysedChart::symbols
   std::uint32_t chord;     // index of the analysed chord sounding at its onset
+};
+
+// A symbol as the chart writes it, and the chord it names.
+struct ChordSymbol {
+  std::string text;
+  SimplifiedChord chord;
 };
 
 // A stretch of analysed chords read in one key.
@@ -95,19 +100,18 @@ struct AnalysedChart {
   std::vector<Section> sections;
   std::size_t bars = 0;
 
-  std::vector<WrittenChord> written;
-  std::vector<AnalysedChord> chords;
+  // Kept in blocks: a long chart's chords are many.
+  BlockList<WrittenChord> written;
+  BlockList<AnalysedChord> chords;
   std::vector<KeyArea> regions;
   std::vector<Group> groups;
-  // Each distinct symbol's parsed chord, once.
-  std::vector<SimplifiedChord> parsed;
+  // Each distinct symbol of the chart, once.
+  std::vector<ChordSymbol> symbols;
   // The beats of the chart's complete 4-beat bars: the outputs show what
   // sounds before this time, and leave out an unfinished last bar.
   std::int64_t shown_beats = 0;
-  // The chart's text, which the written symbols point into.
-  std::shared_ptr<const std::string> text;
-
-  const SimplifiedChord& parsed_chord(const WrittenChord& chord) const { return parsed[chord.parsed]; }
+  std::string_view symbol(const WrittenChord& chord) const { return symbols[chord.symbol].text; }
+  const SimplifiedChord& parsed_chord(const WrittenChord& chord) const { return symbols[chord.symbol].chord; }
   const Key& key_of(const AnalysedChord& chord) const { return regions[chord.region].key; }
   bool is_shown(const AnalysedChord& chord) const { return chord.start < shown_beats; }
 };

@@ -17,8 +17,6 @@ bool is_dominant_two_five(const Chord& two, const Chord& five) {
 
 }  // namespace
 
-Flattening::Flattening(std::size_t most_chords) { chart_.chords.reserve(most_chords); }
-
 // Every element holds a chord, so every region laid out gets its area.
 void Flattening::add(std::size_t region, const Key& key, const AnnotatedElement& element) {
   const std::uint32_t first = index_of(chart_.chords.size());
@@ -112,11 +110,7 @@ void Flattening::resolve_pending(std::uint32_t chord) {
 }
 
 AnalysedChart flattened(std::vector<AnnotatedRegion> labelled) {
-  std::size_t chords = 0;
-  for (const AnnotatedRegion& region : labelled) {
-    for (const AnnotatedElement& element : region.elements) for_each_chord(element, [&](const AnnotatedChord&) { ++chords; });
-  }
-  Flattening flat(chords);
+  Flattening flat;
   for (std::size_t r = 0; r < labelled.size(); ++r) {
     for (AnnotatedElement& element : labelled[r].elements) {
       flat.add(r, labelled[r].key, element);

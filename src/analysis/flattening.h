@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "analysis/analysed_chart.h"
@@ -17,14 +18,14 @@ namespace sorvo::analysis {
 // each can go once it is laid out.
 class Flattening {
  public:
-  // Room for this many chords is set aside at once.
-  explicit Flattening(std::size_t most_chords);
+  // Lays the elements out into the given chart, whose chords, key areas
+  // and groups are still empty.
+  explicit Flattening(AnalysedChart chart = {}) : chart_(std::move(chart)) {}
 
   // The element of the key region with this index (from 0) and key.
   void add(std::size_t region, const Key& key, const AnnotatedElement& element);
 
-  // The chords, key areas and groups laid out so far; the other parts of the
-  // analysed chart are left empty.
+  // The chart, with the chords, key areas and groups laid out so far.
   AnalysedChart take();
 
  private:

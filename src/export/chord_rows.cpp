@@ -94,7 +94,7 @@ std::vector<std::vector<std::string>> chord_rows(const std::string& file, const 
                     std::to_string(written.onset - bar_start + 1),
                     std::to_string(written.onset),
                     std::to_string(written.duration),
-                    std::string(written.symbol),
+                    std::string(chart.symbol(written)),
                     parsed.root().to_string(),
                     bass == parsed.root() ? "" : bass.to_string(),
                     std::string(kind_word(parsed)),

@@ -36,9 +36,9 @@ TEST(Analyser, WrittenChordsPointToTheAnalysedChordSoundingThere) {
   ASSERT_EQ(chart.chords.size(), 4u);
   const std::vector<std::uint32_t> sounding = {0, 0, 0, 1, 2, 3};
   for (std::size_t i = 0; i < chart.written.size(); ++i) EXPECT_EQ(chart.written[i].chord, sounding[i]) << i;
-  EXPECT_EQ(chart.written[1].symbol, "C/E");
+  EXPECT_EQ(chart.symbol(chart.written[1]), "C/E");
   EXPECT_EQ(chart.parsed_chord(chart.written[1]).original().bass().to_string(), "E");
-  EXPECT_EQ(chart.written[2].symbol, "C/E");  // the repeat names the chord it repeats
+  EXPECT_EQ(chart.symbol(chart.written[2]), "C/E");  // the repeat names the chord it repeats
   EXPECT_EQ(chart.written[2].bar, 1u);
   EXPECT_EQ(chart.written[4].position, 1u);
   EXPECT_EQ(chart.written[4].onset, 10);

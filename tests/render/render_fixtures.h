@@ -63,7 +63,7 @@ inline ChordArrow through(std::uint32_t passing, std::uint32_t target) {
 // A chart of the given analysed chords, in one region in C.
 inline AnalysedChart chart_of(std::vector<AnalysedChord> chords) {
   AnalysedChart chart;
-  chart.chords = std::move(chords);
+  for (AnalysedChord& chord : chords) chart.chords.push_back(std::move(chord));
   return chart;
 }
 
@@ -79,7 +79,8 @@ inline std::vector<AnalysedChord> chords_lasting(const std::vector<int>& duratio
   return chords;
 }
 // Each chord whole, as the grid builder first takes it.
-inline std::vector<Piece> pieces_of(const std::vector<AnalysedChord>& chords) {
+template <typename Chords>
+std::vector<Piece> pieces_of(const Chords& chords) {
   std::vector<Piece> pieces;
   for (const AnalysedChord& c : chords) pieces.push_back(Piece{c.start, c.duration, &c});
   return pieces;
