@@ -1,32 +1,25 @@
 // Time and peak memory of the whole per-file path (reading, analysis,
-// printing) on generated charts of hostile shapes, valid and invalid, at
-// several sizes. Each run happens in a child process so that its peak resident
-// memory can be read on its own; the counters set it against the bound of
-// 40 times the file's size plus 30 MB.
-//
-// The child is forked from the benchmark process, so its peak also counts the
-// few megabytes of the parent it starts with: the figures err on the high side.
+// printing) on generated charts of hostile shapes, valid and invalid, and of
+// the importer on inputs made to hurt it, at several sizes. Each run happens
+// in a child process (child_process.h); the counters set its peak memory
+// against a bound linear in the file's size: 40 times it plus 30 MB for
+// charts, 500 times it plus 30 MB for the importer.
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "child_process.h"
 #include "driver/command.h"
+#include "import/importer.h"
+#include "import/input_file.h"
 
 namespace {
 
@@ -102,52 +95,65 @@ std::string meter_switches_then_bad_line(std::size_t size) { return meter_switch
 // being analysed.
 std::string many_roots_then_impossible_interval(std::size_t size) { return many_roots(size) + "|C## | Dbb7 |\n"; }
 
-struct Run {
-  double wall_seconds;
-  double cpu_seconds;
-  double peak_mebibytes;
-  int exit_status;
-};
-
-double seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; }
-
-// The child's address space is capped so that a shape whose memory runs away
-// ends in an allocation failure instead of taking the machine.
-constexpr rlim_t child_address_space = rlim_t{4} << 30;
-constexpr int out_of_memory_status = 3;
-
 // Runs the per-file path on path in a child, writing the analysis to
 // /dev/null; an error ends the child with status 2, as it ends the program,
 // and running out of memory with status 3.
-Run run_in_child(const std::string& path) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child < 0) std::abort();
-  if (child == 0) {
-    const rlimit limit{child_address_space, child_address_space};
-    setrlimit(RLIMIT_AS, &limit);
+sorvo::bench::Run run_file(const std::string& path) {
+  return sorvo::bench::run_in_child([&] {
     std::FILE* out = std::fopen("/dev/null", "w");
-    int status = 0;
-    try {
-      sorvo::analysis::Analyser analyser;
-      sorvo::driver::process_file(path, out, analyser);
-    } catch (const std::bad_alloc&) {
-      status = out_of_memory_status;
-    } catch (const std::exception&) {
-      status = 2;
-    }
+    sorvo::analysis::Analyser analyser;
+    sorvo::driver::process_file(path, out, analyser);
     std::fclose(out);
-    _exit(status);
-  }
-  int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child) std::abort();
-  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-  return {wall.count(), seconds(usage.ru_utime) + seconds(usage.ru_stime),
-          static_cast<double>(usage.ru_maxrss) / 1024.0, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    return 0;
+  });
 }
 
-template <std::string (*generate)(std::size_t)>
+// The inputs of the importer found to hurt it: bars that each close a repeat
+// (the end of the repeat group was searched again and again), a long repeat
+// played nine times and again after a D.C. (the most an iReal form repeats),
+// a **jazz section named over and over in the expansion list (the form is cut
+// at sixteen times its written bars), distinct missing sections and distinct
+// ignored tokens (each a note of the report).
+std::string bars_closing_repeats(std::size_t size) {
+  return fill("irealbook://Repeats=Me=Swing=C=n=", size, [](std::size_t) { return std::string("C}"); });
+}
+
+std::string nine_times_and_da_capo(std::size_t size) {
+  return fill("irealbook://Nine=Me=Swing=C=n={", size, [](std::size_t) { return std::string("C|"); }) +
+         "D%3C9x%3E}%3CD.C.%3EZ";
+}
+
+const std::string jazz_head = "!!!OTL: Bomb\n**jazz\n*M4/4\n*C:\n";
+
+std::string section_named_over_and_over(std::size_t size) {
+  const std::string names = fill("*>[A", size / 2, [](std::size_t) { return std::string(",A"); }) + "]\n*>A\n";
+  return fill(jazz_head + names, size, [](std::size_t) { return std::string("=\n1C\n"); }) + "*-\n";
+}
+
+std::string missing_sections(std::size_t size) {
+  return fill(jazz_head + "*>[A", size, [](std::size_t n) { return ",L" + std::to_string(n); }) + "]\n*>A\n=\n1C\n*-\n";
+}
+
+std::string ignored_tokens(std::size_t size) {
+  return fill("irealbook://Tokens=Me=Swing=C=n=C", size, [](std::size_t n) { return "%20?" + std::to_string(n); }) + "|";
+}
+
+// Imports path in a child as sorvo-import does, writing the charts to
+// /dev/null.
+sorvo::bench::Run import_file(const std::string& path) {
+  return sorvo::bench::run_in_child([&] {
+    std::FILE* out = std::fopen("/dev/null", "w");
+    for (const sorvo::import::ImportedTune& tune : sorvo::import::import_text(sorvo::import::read_input(path))) {
+      std::fwrite(tune.chart.data(), 1, tune.chart.size(), out);
+    }
+    std::fclose(out);
+    return 0;
+  });
+}
+
+constexpr int import_bytes_factor = 500;
+
+template <std::string (*generate)(std::size_t), sorvo::bench::Run (*run)(const std::string&), int bytes_factor>
 void HostileInput(benchmark::State& state) {
   const std::size_t size = static_cast<std::size_t>(state.range(0)) * 1024;
   const std::filesystem::path path =
@@ -162,26 +168,28 @@ void HostileInput(benchmark::State& state) {
   double cpu = 0;
   int exit_status = 0;
   for (auto _ : state) {
-    const Run run = run_in_child(path.string());
-    state.SetIterationTime(run.wall_seconds);
-    peak = std::max(peak, run.peak_mebibytes);
-    cpu = std::max(cpu, run.cpu_seconds);
-    exit_status = run.exit_status;
+    const sorvo::bench::Run one = run(path.string());
+    state.SetIterationTime(one.wall_seconds);
+    peak = std::max(peak, one.peak_mebibytes);
+    cpu = std::max(cpu, one.cpu_seconds);
+    exit_status = one.exit_status;
   }
   std::filesystem::remove(path);
-  const double bound = (40.0 * static_cast<double>(file_size) + 30e6) / (1024.0 * 1024.0);
+  const double bound = (bytes_factor * static_cast<double>(file_size) + 30e6) / (1024.0 * 1024.0);
   state.counters["input_KiB"] = static_cast<double>(file_size) / 1024.0;
   state.counters["peak_MiB"] = peak;
   state.counters["bound_MiB"] = bound;
   state.counters["cpu_s"] = cpu;
   state.counters["exit"] = exit_status;
-  if (exit_status == out_of_memory_status) state.SetLabel("out of memory");
+  if (exit_status == sorvo::bench::out_of_memory_status) state.SetLabel("out of memory");
   else if (peak > bound) state.SetLabel("over the memory bound");
 }
 
-#define HOSTILE(shape)                                                                               \
-  BENCHMARK(HostileInput<shape>)->Name(#shape)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->UseManualTime()->Iterations(3) \
-      ->Unit(benchmark::kMillisecond)
+#define HOSTILE_RUN(shape, run, bytes_factor)                                                                    \
+  BENCHMARK(HostileInput<shape, run, bytes_factor>)->Name(#shape)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)         \
+      ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond)
+#define HOSTILE(shape) HOSTILE_RUN(shape, run_file, 40)
+#define HOSTILE_IMPORT(shape) HOSTILE_RUN(shape, import_file, import_bytes_factor)
 
 HOSTILE(long_holds);
 HOSTILE(meter_switches);
@@ -191,5 +199,11 @@ HOSTILE(long_holds_then_unknown_chord);
 HOSTILE(many_roots_then_unknown_chord);
 HOSTILE(meter_switches_then_bad_line);
 HOSTILE(many_roots_then_impossible_interval);
+
+HOSTILE_IMPORT(bars_closing_repeats);
+HOSTILE_IMPORT(nine_times_and_da_capo);
+HOSTILE_IMPORT(section_named_over_and_over);
+HOSTILE_IMPORT(missing_sections);
+HOSTILE_IMPORT(ignored_tokens);
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST(ImportCommand, LongAndHostileTitlesGiveSafeNamesAndEscapedReports) {
 
 TEST(ImportCommand, EndlessOrOversizedInputsAreRefused) {
   CommandResult endless = run_import({"/dev/zero"});
-  EXPECT_EQ(endless.err, "sorvo-import: /dev/zero: larger than 64 MiB, the most one input may hold\n");
+  EXPECT_EQ(endless.err, "sorvo-import: /dev/zero: larger than 16 MiB, the most one input may hold\n");
   EXPECT_EQ(endless.out, "");
   EXPECT_EQ(endless.status, 2);
 }
