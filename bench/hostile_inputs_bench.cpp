@@ -3,7 +3,7 @@
 // the importer on inputs made to hurt it, at several sizes. Each run happens
 // in a child process (child_process.h); the counters set its peak memory
 // against a bound linear in the file's size: 40 times it plus 30 MB for
-// charts, 500 times it plus 30 MB for the importer.
+// charts, 120 times it plus 30 MB for the importer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -111,8 +111,8 @@ sorvo::bench::Run run_file(const std::string& path) {
 // The inputs of the importer found to hurt it: bars that each close a repeat
 // (the end of the repeat group was searched again and again), a long repeat
 // played nine times and again after a D.C. (the most an iReal form repeats),
-// a **jazz section named over and over in the expansion list (the form is cut
-// at sixteen times its written bars), distinct missing sections and distinct
+// a **jazz section named over and over in the expansion list (both forms are
+// cut at the most a tune may grow to), distinct missing sections and distinct
 // ignored tokens (each a note of the report).
 std::string bars_closing_repeats(std::size_t size) {
   return fill("irealbook://Repeats=Me=Swing=C=n=", size, [](std::size_t) { return std::string("C}"); });
@@ -120,7 +120,7 @@ std::string bars_closing_repeats(std::size_t size) {
 
 std::string nine_times_and_da_capo(std::size_t size) {
   return fill("irealbook://Nine=Me=Swing=C=n={", size, [](std::size_t) { return std::string("C|"); }) +
-         "D%3C9x%3E}%3CD.C.%3EZ";
+         "D%3C9x%3E}E%3CD.C.%3EZ";
 }
 
 const std::string jazz_head = "!!!OTL: Bomb\n**jazz\n*M4/4\n*C:\n";
@@ -151,7 +151,7 @@ sorvo::bench::Run import_file(const std::string& path) {
   });
 }
 
-constexpr int import_bytes_factor = 500;
+constexpr int import_bytes_factor = 120;
 
 template <std::string (*generate)(std::size_t), sorvo::bench::Run (*run)(const std::string&), int bytes_factor>
 void HostileInput(benchmark::State& state) {

@@ -12,7 +12,7 @@ namespace sorvo::import {
 // The most one input may hold: 16 MiB, over twenty times the largest real
 // playlist (a playlist of 1,460 tunes takes 650 KB), yet a bound on what a
 // hostile input can make the importer take: memory grows linearly with the
-// input, by up to about 450 times its size for the worst shapes known.
+// input, by up to about 110 times its size for the worst shapes known.
 constexpr std::size_t input_limit = std::size_t{16} << 20;
 
 // Thrown for an input of more than the limit.

@@ -261,10 +261,10 @@ class Player {
     return std::max({2, last_ending(at), times_written_.over(repeat_start_, at + 1)});
   }
 
-  // The bar of the wanted ending; without one, the bar after this ending's
-  // closing repeat.
+  // The bar of the wanted ending (0: the next bar without one) in this
+  // group; without one, the bar after this ending's closing repeat.
   std::size_t ending_numbered(std::size_t at, int wanted) const {
-    if (wanted > 0 && wanted < 10) {
+    if (wanted >= 0 && wanted < 10) {
       const std::vector<std::size_t>& candidates = bars_with_ending_[static_cast<std::size_t>(wanted)];
       auto next = std::ranges::upper_bound(candidates, at);
       if (next != candidates.end() && *next < group_end(at)) return *next;

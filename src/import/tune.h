@@ -2,6 +2,7 @@
 // plays once through, each bar holding its chords with their relative lengths.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,19 +44,23 @@ struct Tune {
   std::optional<std::string> skipped;
 };
 
-// A tune plays at most this many times the bars it writes. Real forms stay
-// well below: the repeats, endings and jumps of an iReal chart play a bar at
-// most nine times ("9x") and once more after a D.C., and the longest
-// expansion list of the iRb corpus plays five times the bars it writes. A
-// form that would play longer (a hostile one) is cut there, which the notes
-// say, so that no input makes a tune grow without bound.
+// A tune plays at most 16 times the bars it writes, and its repeats, endings,
+// jumps and expansion lists add at most 100,000 bars to them. Real forms stay
+// far below: the repeats and jumps of an iReal chart play a bar at most nine
+// times ("9x") and once more after a D.C., the longest expansion list of the
+// iRb corpus plays five times the bars it writes, and the longest real tune
+// plays 240 bars. A form that would play longer (a hostile one) is cut there,
+// which the notes say, so that no input makes a tune, and the memory it
+// takes, grow beyond a small multiple of the input.
 constexpr std::size_t most_plays_per_written_bar = 16;
+constexpr std::size_t most_bars_added = 100000;
 
-inline std::size_t most_played_bars(std::size_t written_bars) { return most_plays_per_written_bar * written_bars; }
+inline std::size_t most_played_bars(std::size_t written_bars) {
+  return std::min(most_plays_per_written_bar * written_bars, written_bars + most_bars_added);
+}
 
 inline std::string form_cut_note(std::size_t written_bars) {
-  return "form cut at " + std::to_string(most_played_bars(written_bars)) + " bars, " +
-         std::to_string(most_plays_per_written_bar) + " times the bars written";
+  return "form cut at " + std::to_string(most_played_bars(written_bars)) + " bars, the most a tune may grow to";
 }
 
 // "1 bar", "3 bars": a count with its noun, for the notes.

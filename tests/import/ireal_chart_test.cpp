@@ -60,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"D.S. al Coda", "T44C |SD7 |E7 Q|A7 <D.S. al Coda>ZQF |G |",
              "|C |D7 |E7 |A7 |\n|D7 |E7 |F |G |\n"},
         Case{"repeats are not taken after a jump", "T44{C |N1D7 }N2E7 |F <D.C.>Z",
-             "|C |D7 |C |E7 |\n|F |C |E7 |F |\n"}),
+             "|C |D7 |C |E7 |\n|F |C |E7 |F |\n"},
+        Case{"an ending outside any repeat after a jump", "T44C |N1D |E |{F }G <D.C.>Z",
+             "|C |D |E |F |\n|F |G |C |E |\n|F |G |\n"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(IrealChart, NamesTheTuneInNaturalOrderAndTheMinorKey) {
