@@ -45,7 +45,7 @@ struct Tune {
 };
 
 // A tune plays at most 16 times the bars it writes, and its repeats, endings,
-// jumps and expansion lists add at most 100,000 bars to them. Real forms stay
+// jumps and expansion lists add at most 10,000 bars to them. Real forms stay
 // far below: the repeats and jumps of an iReal chart play a bar at most nine
 // times ("9x") and once more after a D.C., the longest expansion list of the
 // iRb corpus plays five times the bars it writes, and the longest real tune
@@ -53,7 +53,7 @@ struct Tune {
 // which the notes say, so that no input makes a tune, and the memory it
 // takes, grow beyond a small multiple of the input.
 constexpr std::size_t most_plays_per_written_bar = 16;
-constexpr std::size_t most_bars_added = 100000;
+constexpr std::size_t most_bars_added = 10000;
 
 inline std::size_t most_played_bars(std::size_t written_bars) {
   return std::min(most_plays_per_written_bar * written_bars, written_bars + most_bars_added);
