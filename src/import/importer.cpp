@@ -1,5 +1,7 @@
 #include "import/importer.h"
 
+#include <algorithm>
+
 #include "import/chart_writer.h"
 #include "import/distinct_texts.h"
 #include "import/ireal_chart.h"
@@ -21,8 +23,23 @@ std::vector<std::string> counted_once(const std::vector<std::string>& notes) {
   return once;
 }
 
+// "4/4", "5/4, 7/4, 4/4": each meter once, in the order the bars first use it.
+std::string meters_played(const std::vector<Bar>& bars) {
+  std::vector<Meter> meters;
+  std::string text;
+  for (const Bar& bar : bars) {
+    if (std::ranges::find(meters, bar.meter) != meters.end()) continue;
+    meters.push_back(bar.meter);
+    text += (text.empty() ? "" : ", ") + std::to_string(bar.meter.count) + "/" + std::to_string(bar.meter.unit);
+  }
+  return text;
+}
+
 ImportedTune imported(const Tune& tune) {
-  ImportedTune result{tune.name, static_cast<int>(tune.bars.size()), "", counted_once(tune.notes), tune.skipped};
+  TuneFacts facts{tune.composer, tune.year,  tune.style,  tune.key, meters_played(tune.bars),
+                  tune.tempo,    tune.source, tune.index};
+  ImportedTune result{tune.name, static_cast<int>(tune.bars.size()), std::move(facts), "", counted_once(tune.notes),
+                      tune.skipped};
   if (!tune.unwritable.empty()) result.skipped = "cannot write " + capped_list(tune.unwritable, " ");
   if (result.skipped) return result;
   WrittenChart chart = write_chart(tune);
@@ -33,14 +50,19 @@ ImportedTune imported(const Tune& tune) {
 
 }  // namespace
 
-std::vector<ImportedTune> import_text(std::string_view text) {
+std::vector<ImportedTune> import_text(std::string_view text, std::string_view source) {
   // A byte-order mark some editors put at the start of a UTF-8 text.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<ImportedTune> tunes;
+  auto add = [&](Tune tune) {
+    tune.source = source;
+    tune.index = static_cast<int>(tunes.size()) + 1;
+    tunes.push_back(imported(tune));
+  };
   if (is_jazz_file(text)) {
-    tunes.push_back(imported(jazz_tune(text)));
+    add(jazz_tune(text));
   } else if (holds_links(text)) {
-    for (const IrealSong& song : read_links(text)) tunes.push_back(imported(ireal_tune(song)));
+    for (const IrealSong& song : read_links(text)) add(ireal_tune(song));
   }
   return tunes;
 }

@@ -338,6 +338,7 @@ std::string key_name(std::string_view key) {
 Tune ireal_tune(const IrealSong& song) {
   Tune tune;
   tune.name = natural_order(song.title);
+  tune.composer = song.composer;
   tune.style = song.style;
   tune.key = key_name(song.key);
   tune.tempo = song.tempo;

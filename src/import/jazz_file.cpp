@@ -119,6 +119,10 @@ class Reader {
 
   void read(std::string_view text) {
     for (std::string_view line : lines(text)) {
+      if (line.starts_with("!!!")) {
+        read_reference(line.substr(3));
+        continue;
+      }
       line = trimmed(line.substr(0, line.find('\t')));
       if (line == "*-") break;
       read_line(line);
@@ -175,10 +179,28 @@ class Reader {
   }
 
  private:
+  // A reference record, "OTL: title": its code ends at the colon (or at a
+  // tab, as some files write it). Composers (COM, or COM1, COM2 ... for
+  // several) are joined in the order written; the year of composition is the
+  // number ODT starts with.
+  void read_reference(std::string_view record) {
+    std::size_t code_end = std::min(record.find(':'), record.find('\t'));
+    if (code_end == std::string_view::npos) return;
+    std::string_view code = record.substr(0, code_end);
+    std::string_view value = trimmed(record.substr(code_end + 1));
+    if (code == "OTL") {
+      tune_.name = natural_order(value);
+    } else if (code.starts_with("COM") && !value.empty()) {
+      tune_.composer += (tune_.composer.empty() ? "" : "; ") + std::string(value);
+    } else if (code == "ODT") {
+      std::size_t used = 0;
+      int year = leading_number(value, used);
+      if (used > 0 && year > 0) tune_.year = year;
+    }
+  }
+
   void read_line(std::string_view line) {
-    if (line.starts_with("!!!OTL:")) {
-      tune_.name = natural_order(line.substr(7));
-    } else if (line.starts_with("!") || line.starts_with("**") || line.empty()) {
+    if (line.starts_with("!") || line.starts_with("**") || line.empty()) {
       return;
     } else if (line.starts_with("*>[")) {
       for (std::string_view label : split(line.substr(3, line.find(']') - 3), ',')) form_.emplace_back(trimmed(label));

@@ -86,7 +86,7 @@ class Importer {
   int run(const std::string& input) {
     const std::string shown = input == "-" ? "standard input" : input;
     try {
-      const std::vector<ImportedTune> tunes = sorvo::import::import_text(sorvo::import::read_input(input));
+      const std::vector<ImportedTune> tunes = sorvo::import::import_text(sorvo::import::read_input(input), shown);
       if (tunes.empty()) return input_error(shown + ": no irealb://, irealbook:// or **jazz data");
       int status = 0;
       for (const ImportedTune& tune : tunes) status = std::max(status, write(tune, shown));

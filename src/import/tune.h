@@ -25,16 +25,20 @@ struct BarChord {
 };
 
 struct Bar {
-  Meter meter;
+  Meter meter;  // as the source writes it (5/4 and 6/8 stay so)
   std::vector<BarChord> chords;  // never empty in a finished tune
   friend bool operator==(const Bar&, const Bar&) = default;
 };
 
 struct Tune {
-  std::string name;   // in natural order ("The Gentle Rain")
-  std::string style;  // as the source names it, may be empty
-  std::string key;    // "Bb", "Am"; may be empty
+  std::string name;      // in natural order ("The Gentle Rain")
+  std::string composer;  // as the source writes it ("Coltrane, John"), may be empty
+  std::optional<int> year;  // of composition, when the source gives it
+  std::string style;     // as the source names it, may be empty
+  std::string key;       // "Bb", "Am"; may be empty
   std::optional<int> tempo;
+  std::string source;    // the input the tune was read from
+  int index = 1;         // the tune's place in that input, from 1
   std::vector<Bar> bars;
   // What could not be carried over, in words, for the report.
   std::vector<std::string> notes;

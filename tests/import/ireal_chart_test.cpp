@@ -66,8 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(IrealChart, NamesTheTuneInNaturalOrderAndTheMinorKey) {
-  Tune tune = ireal_tune({"Gentle Rain, The", "Bonfa", "Bossa Nova", "A-", "T44A-9 |", 120});
+  Tune tune = ireal_tune({"Gentle Rain, The", "Bonfa Luiz", "Bossa Nova", "A-", "T44A-9 |", 120});
   EXPECT_EQ(tune.name, "The Gentle Rain");
+  EXPECT_EQ(tune.composer, "Bonfa Luiz");
+  EXPECT_EQ(tune.year, std::nullopt);
   EXPECT_EQ(tune.key, "Am");
   EXPECT_EQ(tune.style, "Bossa Nova");
   EXPECT_EQ(tune.tempo, 120);

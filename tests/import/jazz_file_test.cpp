@@ -48,6 +48,15 @@ TEST(JazzFile, PlaysTheFormListBarByBar) {
             "|GbMaj7#11 |Dbdim7 CmMaj7 F:3.b7.b9.#9.#11.b13/C _ |\n");
 }
 
+TEST(JazzFile, ReadsComposersAndTheYearFromTheReferenceRecords) {
+  Tune tune = jazz_tune("!!!OTL: Two Hands\n!!!COM1: Kahn, Gus\n!!!COM2\tKaper, Bronislau\n!!!ODT: 1944\t\n"
+                        "**jazz\n*M5/4\n1C\n=\n");
+  EXPECT_EQ(tune.composer, "Kahn, Gus; Kaper, Bronislau");
+  EXPECT_EQ(tune.year, 1944);
+  EXPECT_EQ(tune.bars.at(0).meter, (Meter{5, 4}));
+  EXPECT_EQ(jazz_tune(with_form).year, std::nullopt);
+}
+
 TEST(JazzFile, ALabelDefinedTwiceIsTheOneAfterTheSectionBefore) {
   constexpr std::string_view text =
       "!!!OTL: Twice\n**jazz\n*>[I,N1,I,N2,A,N1,A,N2]\n*M4/4\n*C:\n"
