@@ -7,7 +7,9 @@
 namespace sorvo::import {
 
 // The field with its "1r34LbKcu7" prefix removed and each block of 50
-// characters put back in order. The shuffle is its own inverse, so the same
+// characters put back in order. Characters, not bytes, are moved: a UTF-8
+// sequence ("•", "♩" in a comment) stays whole, and a byte that is no part of
+// a valid sequence counts as one character. The shuffle is its own inverse, so the same
 // function also shuffles (the prefix is then not added).
 std::string unscramble(std::string_view music);
 

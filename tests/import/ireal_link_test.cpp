@@ -13,7 +13,7 @@ std::string scrambled(const std::string& plain) { return "1r34LbKcu7" + unscramb
 std::string percent_encoded(const std::string& text) {
   std::string encoded;
   for (char c : text) {
-    if (c == '=' || c == ' ' || c == '^' || c == '|' || c == '#') {
+    if (c == '=' || c == ' ' || c == '^' || c == '|' || c == '#' || c == '<' || c == '>') {
       static const char* digits = "0123456789ABCDEF";
       encoded += '%';
       encoded += digits[static_cast<unsigned char>(c) / 16];
@@ -25,7 +25,8 @@ std::string percent_encoded(const std::string& text) {
   return encoded;
 }
 
-const std::string long_music = "{*AT44C^7XyQ|A-7XyQ|D-7XyQ|G7XyQ}[*BE-7 A7 LZD-7 G7 LZC^7XyQKclLZ";
+// Long enough to be shuffled, with non-ASCII text in a comment.
+const std::string long_music = "{*AT44<• ♩ 120>C^7XyQ|A-7XyQ|D-7XyQ|G7XyQ}[*BE-7 A7 LZD-7 G7 LZC^7XyQKclLZ";
 
 TEST(IrealLink, UnscramblingIsItsOwnInverse) {
   for (std::size_t length : {10u, 50u, 51u, 52u, 100u, 101u, 102u, 160u}) {
@@ -52,6 +53,14 @@ TEST(IrealLink, UnscramblingSwapsTheDocumentedPositionsOfEachBlock) {
   expected[26] = 'e';
   expected[50] = 'f';
   EXPECT_EQ(unscramble("1r34LbKcu7" + text), expected);
+}
+
+TEST(IrealLink, UnscramblingMovesCharactersNotBytes) {
+  // The three bytes of a bullet move together to the 50th place; so does a
+  // byte that starts no UTF-8 sequence, on its own.
+  for (std::string character : {"•", "\xE2"}) {
+    EXPECT_EQ(unscramble("1r34LbKcu7" + character + std::string(51, '.')), std::string(49, '.') + character + "..");
+  }
 }
 
 TEST(IrealLink, ShortFormsAreSpelledOut) {
