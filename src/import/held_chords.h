@@ -17,8 +17,9 @@ struct Cell {
 };
 
 // The chords of a bar; cells before the bar's first chord continue the chord
-// sounding before the bar (none when it is empty, and then they are dropped).
-// Equal neighbours are one chord.
+// sounding before the bar. When none sounds (at the start of a tune) the bar's
+// first chord takes their length, so that the others keep theirs; a bar of
+// such cells alone has no chord. Equal neighbours are one chord.
 std::vector<BarChord> chords_of(const std::vector<Cell>& cells, const std::string& sounding);
 
 }  // namespace sorvo::import

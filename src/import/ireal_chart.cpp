@@ -7,6 +7,7 @@
 #include "import/chord_symbol.h"
 #include "import/distinct_texts.h"
 #include "import/held_chords.h"
+#include "import/ireal_timing.h"
 #include "import/ireal_tokens.h"
 #include "import/titles.h"
 
@@ -22,7 +23,7 @@ enum class JumpEnd { none, coda, fine };
 // A bar as written, with the marks the form reads.
 struct WrittenBar {
   Meter meter;
-  std::vector<Cell> cells;  // one a cell, a chord or the chord before it going on
+  std::vector<WrittenCell> cells;
   int repeated_bars = 0;  // x: 1, r: 2
   bool opens_repeat = false;
   bool closes_repeat = false;
@@ -79,7 +80,7 @@ class BarBuilder {
     if (chord.has_alternate) ++losses_.alternates;
     ChordCell written = chord;
     if (chord.root == "W") {
-      if (!last_chord_) return current_.cells.push_back(Cell{});
+      if (!last_chord_) return current_.cells.push_back(WrittenCell{true, "", chord.small});
       written.root = last_chord_->root;
       written.quality = last_chord_->quality;
     }
@@ -88,16 +89,18 @@ class BarBuilder {
     std::optional<SymbolReading> reading = chord_symbol(written.root, written.quality, written.bass);
     if (!reading) {
       unwritable_.add(text);
-      return current_.cells.push_back(Cell{});
+      return current_.cells.push_back(WrittenCell{true, "", chord.small});
     }
     if (reading->shortened) losses_.shortened.push_back(text + " read as " + reading->symbol);
-    current_.cells.push_back(Cell{reading->symbol});
+    current_.cells.push_back(WrittenCell{true, reading->symbol, chord.small});
   }
-  void add(const EmptyCell&) { current_.cells.push_back(Cell{}); }
-  void add(const SlashCell&) { current_.cells.push_back(Cell{}); }
+  void add(const EmptyCell&) { current_.cells.push_back(WrittenCell{}); }
+  void add(const SlashCell&) { current_.cells.push_back(WrittenCell{}); }
+  // A no-chord mark takes its beats like a chord, and the chord before it
+  // goes on through them.
   void add(const NoChordCell&) {
     ++losses_.no_chords;
-    current_.cells.push_back(Cell{});
+    current_.cells.push_back(WrittenCell{true, "", false});
   }
   void add(const BarLine& line) {
     switch (line.kind) {
@@ -299,14 +302,14 @@ std::vector<Bar> played_bars(const std::vector<WrittenBar>& written, const std::
   std::string sounding;
   for (std::size_t k = 0; k < order.size(); ++k) {
     const WrittenBar& bar = written[order[k]];
-    bool chordless = std::ranges::all_of(bar.cells, [](const Cell& cell) { return cell.symbol.empty(); });
+    bool chordless = std::ranges::all_of(bar.cells, [](const WrittenCell& cell) { return cell.symbol.empty(); });
     bool after_two_bar_repeat = k > 0 && written[order[k - 1]].repeated_bars == 2 && chordless;
     int back = bar.repeated_bars > 0 ? bar.repeated_bars : after_two_bar_repeat ? 2 : 0;
     Bar played{bar.meter, {}};
     if (back > 0 && bars.size() >= static_cast<std::size_t>(back)) {
       played.chords = bars[bars.size() - back].chords;
     } else if (back == 0) {
-      played.chords = chords_of(bar.cells, sounding);
+      played.chords = chords_of(timed_cells(bar.cells, bar.meter.count), sounding);
     }
     if (played.chords.empty()) {
       ++left_out;

@@ -8,7 +8,7 @@ namespace sorvo::import::ireal {
 namespace {
 
 constexpr std::string_view bar_lines = "|[]{}Z";
-constexpr std::string_view page_marks = "Y,slf\r\n";
+constexpr std::string_view page_marks = "Y,f\r\n";
 constexpr std::array<std::string_view, 3> quality_words = {"sus", "alt", "add"};
 constexpr std::string_view quality_marks = "^-ho+b#0123456789";
 
@@ -33,6 +33,8 @@ class Reader {
     if (page_marks.find(c) != std::string_view::npos) return skip(1);
     switch (c) {
       case ' ': return emit(EmptyCell{}, 1);
+      case 's': return print_small(true);
+      case 'l': return print_small(false);
       case 'n': return emit(NoChordCell{}, 1);
       case 'p': return emit(SlashCell{}, 1);
       case 'x': return emit(BarRepeat{1}, 1);
@@ -66,6 +68,11 @@ class Reader {
   }
 
   void skip(std::size_t length) { rest_.remove_prefix(std::min(length, rest_.size())); }
+
+  void print_small(bool small) {
+    small_ = small;
+    skip(1);
+  }
 
   void unreadable(std::size_t length) {
     unreadable_.text.append(rest_.substr(0, length));
@@ -126,7 +133,7 @@ class Reader {
     bool has_alternate = skip_alternate();
     std::string_view bass_note = bass > 0 ? text.substr(root + quality + 1, bass) : std::string_view();
     pass(ChordCell{std::string(text.substr(0, root)), std::string(text.substr(root, quality)), std::string(bass_note),
-                   has_alternate});
+                   has_alternate, small_});
   }
 
   // An alternate chord in parentheses, printed small above the chord (or
@@ -141,6 +148,7 @@ class Reader {
   std::string_view rest_;
   const std::function<void(Token&&)>& take_;
   Unreadable unreadable_;
+  bool small_ = false;
 };
 
 }  // namespace

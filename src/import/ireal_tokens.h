@@ -18,6 +18,7 @@ struct ChordCell {
   std::string quality;
   std::string bass;
   bool has_alternate = false;  // a chord in parentheses was written above it
+  bool small = false;          // printed small (after s, until l): it lasts one beat
 };
 struct EmptyCell {};    // a blank
 struct NoChordCell {};  // n
@@ -48,9 +49,9 @@ using Token = std::variant<ChordCell, EmptyCell, NoChordCell, SlashCell, BarLine
                            CodaSign, EndMark, Comment, BarRepeat, Unreadable>;
 
 // Hands each token of the music to take, in order, one at a time (a chart's
-// tokens are never all held at once). Section letters (*A), fermatas (f),
-// spacing (Y, ",", line breaks) and small or large print (s, l) shape only
-// the page and give no token.
+// tokens are never all held at once). Section letters (*A), fermatas (f) and
+// spacing (Y, ",", line breaks) shape only the page and give no token; small
+// and large print (s, l) mark the chords after them.
 void read_tokens(std::string_view music, const std::function<void(Token&&)>& take);
 
 }  // namespace sorvo::import::ireal

@@ -40,7 +40,7 @@ struct ShortForm {
 
 constexpr std::array<ShortForm, 3> short_forms = {{
     {"Kcl", "|x"},
-    {"LZ", "|"},
+    {"LZ", " |"},
     {"XyQ", "   "},
 }};
 

@@ -14,8 +14,8 @@ namespace sorvo::import {
 std::string unscramble(std::string_view music);
 
 // The unshuffled text with the three short forms it uses spelled out:
-// "Kcl" is a bar line and a one-bar repeat, "LZ" a bar line, "XyQ" three
-// empty cells.
+// "Kcl" is a bar line and a one-bar repeat, "LZ" an empty cell and a bar
+// line, "XyQ" three empty cells.
 std::string expand_short_forms(std::string_view music);
 
 }  // namespace sorvo::import

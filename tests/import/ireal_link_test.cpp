@@ -64,7 +64,7 @@ TEST(IrealLink, UnscramblingMovesCharactersNotBytes) {
 }
 
 TEST(IrealLink, ShortFormsAreSpelledOut) {
-  EXPECT_EQ(expand_short_forms("C7XyQKclLZD7 LZ"), "C7   |x|D7 |");
+  EXPECT_EQ(expand_short_forms("C7XyQKclLZD7 LZ"), "C7   |x |D7  |");
 }
 
 TEST(IrealLink, ReadsAnHtmlPlaylistOfScrambledSongs) {
