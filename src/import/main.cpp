@@ -12,6 +12,7 @@
 
 #include "import/importer.h"
 #include "import/input_file.h"
+#include "import/metadata_table.h"
 #include "import/output_folder.h"
 #include "import/report_text.h"
 #include "import/titles.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using sorvo::import::ImportedTune;
+using sorvo::import::MetadataTable;
 using sorvo::import::escaped;
 
 constexpr std::string_view usage = "Usage: sorvo-import [-o DIR] [--force] INPUT...\n";
@@ -31,7 +33,9 @@ constexpr std::string_view help =
     "is written into DIR (default: the current directory), named from the title, and one\n"
     "line per tune is printed: the file written and its number of bars, or why the tune was\n"
     "skipped, followed by anything that could not be carried over. A file that holds\n"
-    "something else is kept, and the tune takes the next free name.\n"
+    "something else is kept, and the tune takes the next free name. DIR/metadata.tsv gets\n"
+    "one row per chart written (title, composer, year, style, key, meter, tempo, source,\n"
+    "bars, notes); rows of other charts already in it are kept.\n"
     "\n"
     "  -o DIR     write the chart files into DIR (created when missing)\n"
     "  --force    replace files of the same name that hold something else\n"
@@ -39,7 +43,8 @@ constexpr std::string_view help =
     "  --version  print the version and exit\n"
     "\n"
     "Exit status: 0 when every tune was written, 1 when a tune was skipped, 2 for a usage\n"
-    "error, an input that cannot be read or a report that cannot be written.\n";
+    "error, an input that cannot be read, a report that cannot be written or a metadata\n"
+    "table that cannot be read or written.\n";
 
 struct Options {
   std::filesystem::path directory;
@@ -82,6 +87,28 @@ class Importer {
   Importer(const std::filesystem::path& directory, bool force, Report& report)
       : folder_(directory), force_(force), report_(report) {}
 
+  // Reads the folder's metadata table, which the import then updates: false,
+  // with a message, when the name holds something else, which is left alone.
+  bool read_table() {
+    const std::string name(sorvo::import::metadata_file_name);
+    const std::filesystem::path path = folder_.path_of(name);
+    try {
+      std::error_code error;
+      if (std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found) return true;
+      std::optional<std::string> text = folder_.read(name);
+      std::optional<MetadataTable> table = text ? MetadataTable::read(*text) : std::nullopt;
+      if (!table) {
+        input_error(path.string() + " is not a metadata table of sorvo-import; move it away to import here");
+        return false;
+      }
+      table_ = std::move(*table);
+      return true;
+    } catch (const std::system_error& error) {
+      input_error(std::string("cannot read ") + error.what());
+      return false;
+    }
+  }
+
   // The exit status this input calls for.
   int run(const std::string& input) {
     const std::string shown = input == "-" ? "standard input" : input;
@@ -97,6 +124,18 @@ class Importer {
       return input_error(shown + ": " + error.what());
     } catch (const std::bad_alloc&) {
       return input_error(shown + ": out of memory");
+    }
+  }
+
+  // Writes the metadata table, whole, when a chart was written; the exit
+  // status that calls for.
+  int write_table() {
+    if (!table_changed_) return 0;
+    try {
+      folder_.replace(std::string(sorvo::import::metadata_file_name), table_.text());
+      return 0;
+    } catch (const std::system_error& error) {
+      return input_error(std::string("cannot write ") + error.what());
     }
   }
 
@@ -117,6 +156,8 @@ class Importer {
       if (!kept.empty()) notes.push_back(kept_note(kept));
       report_.line(escaped(folder_.path_of(name).string() + ": " + std::to_string(tune.bars) +
                            (tune.bars == 1 ? " bar" : " bars") + joined_notes(notes)) + "\n");
+      table_.set(name, tune, notes);
+      table_changed_ = true;
       return 0;
     } catch (const std::system_error& error) {
       return skip(tune, input, std::string("cannot write ") + error.what());
@@ -140,6 +181,8 @@ class Importer {
   bool force_;
   Report& report_;
   sorvo::import::FileNames names_;
+  MetadataTable table_;
+  bool table_changed_ = false;
 };
 
 }  // namespace
@@ -179,7 +222,8 @@ int main(int argc, char** argv) {
   } catch (const std::system_error& error) {
     return input_error("cannot create " + options.directory.string() + ": " + error.code().message());
   }
+  if (!importer->read_table()) return 2;
   int status = 0;
   for (const std::string& input : options.inputs) status = std::max(status, importer->run(input));
-  return report.finish(status);
+  return report.finish(std::max(status, importer->write_table()));
 }

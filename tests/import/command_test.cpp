@@ -194,5 +194,54 @@ TEST(ImportCommand, RunningOutOfMemoryIsReported) {
   EXPECT_EQ(result.status, 2);
 }
 
+const std::string metadata_header = "file\ttitle\tcomposer\tyear\tstyle\tkey\tmeter\ttempo\tsource\tindex\tbars\tnotes\n";
+
+TEST(ImportCommand, WritesAMetadataTableBesideTheCharts) {
+  TempDir dir;
+  std::string jazz = dir.write("take.jazz",
+                               "!!!OTL: Take, The\n!!!COM1: Doe, Jane\n!!!COM2: Roe, Rick\n!!!ODT: 1959\n**jazz\n"
+                               "*M5/4\n*e-:\n2.E-:min\n2B-:min7\n=\n1D7;\n4r\n=\n*-\n");
+  std::string links = dir.write("list.html", "irealb://" + song("Blues, The", "T44F7XyQ|Bb7XyQ") + "===" +
+                                                 song("Waltz", "T34C^7XyQ|") + "===L\n");
+  CommandResult result = run_import({"-o", dir.path() + "/charts", jazz, links});
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(dir.read("charts/metadata.tsv"),
+            metadata_header +
+                "the-take.vrel\tThe Take\tDoe, Jane; Roe, Rick\t1959\t\tEbm\t5/4\t\t" + jazz +
+                "\t1\t2\t1 rest held the chord before; 2 bars in 5/4 written as 4/4; rounded to whole beats: bar 1\n"
+                "the-blues.vrel\tThe Blues\tComposer\t\tMedium Swing\tF\t4/4\t120\t" + links + "\t1\t2\t\n"
+                "waltz.vrel\tWaltz\tComposer\t\tMedium Swing\tF\t3/4\t120\t" + links + "\t2\t1\t\n");
+}
+
+TEST(ImportCommand, ALaterImportUpdatesTheRowsOfItsFilesAndKeepsTheOthers) {
+  TempDir dir;
+  dir.write("metadata.tsv", metadata_header + "old.vrel\tOld\t\t1930\t\tC\t4/4\t\told.jazz\t1\t8\t\r\n" +
+                                "tune.vrel\tTune\t\t\t\tC\t4/4\t\tfirst.jazz\t1\t8\t\n");
+  CommandResult result = run_import({"-o", dir.path(), "-"}, "!!!OTL: Tune\n!!!ODT: 1941\n*M3/4\n2.C\n=\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(dir.read("metadata.tsv"), metadata_header + "old.vrel\tOld\t\t1930\t\tC\t4/4\t\told.jazz\t1\t8\t\n" +
+                                          "tune.vrel\tTune\t\t1941\t\t\t3/4\t\tstandard input\t1\t1\t\n");
+}
+
+TEST(ImportCommand, AMetadataTableOfAnotherKindStopsTheImport) {
+  TempDir dir;
+  dir.write("metadata.tsv", "title\tyear\nMine\t1950\n");
+  CommandResult result = run_import({"-o", dir.path(), "-"}, "!!!OTL: Tune\n*M4/4\n1C\n=\n");
+  EXPECT_EQ(result.err, "sorvo-import: " + dir.path() +
+                            "/metadata.tsv is not a metadata table of sorvo-import; move it away to import here\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(dir.read("metadata.tsv"), "title\tyear\nMine\t1950\n");
+
+  // Nor is a link followed to a table elsewhere.
+  TempDir linked;
+  const std::string table = dir.path() + "/metadata.tsv";
+  std::filesystem::create_symlink(table, linked.path() + "/metadata.tsv");
+  EXPECT_EQ(run_import({"-o", linked.path(), "-"}, "!!!OTL: Tune\n*M4/4\n1C\n=\n").status, 2);
+  EXPECT_TRUE(std::filesystem::is_symlink(linked.path() + "/metadata.tsv"));
+  EXPECT_EQ(dir.read("metadata.tsv"), "title\tyear\nMine\t1950\n");
+}
+
 }  // namespace
 }  // namespace sorvo::import
