@@ -81,6 +81,7 @@ struct Chart {
   std::string name;
   Rhythm rhythm;
   std::optional<std::string> key;  // as written; none without a Key header
+  std::optional<std::string> style;  // as written; none without a Style header
   std::int64_t tempo = 120;
   BarList bars;
   Chorus chorus;

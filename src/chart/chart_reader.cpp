@@ -102,6 +102,7 @@ void apply_header(Chart& chart, std::string_view keyword, std::string_view value
     chart.rhythm.meter = parse_meter(value);
   } else if (keyword == "Style") {
     chart.rhythm.style = parse_style_type(value);
+    chart.style = utils::trim_right_string(value);
   } else if (keyword == "Key") {
     chart.key = utils::trim_right_string(value);
   } else if (keyword == "Tempo") {
@@ -245,6 +246,8 @@ Chart read_chart(std::string text) {
   }
   return chart;
 }
+
+std::string read_file(const std::string& path) { return read_bytes(path); }
 
 Chart read(const std::string& path) { return read_chart(read_bytes(path)); }
 

@@ -43,6 +43,7 @@ TEST(ReadChart, WorkedExample) {
   EXPECT_EQ(chart.name, "Example Blues");
   EXPECT_EQ(chart.rhythm, (Rhythm{4, 1}));
   EXPECT_EQ(chart.key, "F");
+  EXPECT_EQ(chart.style, "Swing");
   EXPECT_EQ(chart.tempo, 160);
   EXPECT_EQ(show(chart.bars),
             "F7 4 | Bb7 4 | F7 4 | Cm7 2 F7 2 | Bb7 4 | Bb7 4 | F7 4 | D7 4 | Gm7 4 | C7 4 | "
@@ -56,6 +57,7 @@ TEST(ReadChart, Defaults) {
   EXPECT_EQ(chart.name, "");
   EXPECT_EQ(chart.rhythm, (Rhythm{4, 1}));
   EXPECT_EQ(chart.key, std::nullopt);
+  EXPECT_EQ(chart.style, std::nullopt);
   EXPECT_EQ(chart.tempo, 120);
   EXPECT_TRUE(chart.bars.empty());
   EXPECT_EQ(chart.chorus, (Chorus{0, 0, 0}));
