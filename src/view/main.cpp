@@ -1,0 +1,135 @@
+// sorvo-view: draws the analysis of charts, playlists and **jazz files as
+// one self-contained web page of roadmaps.
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/analyser.h"
+#include "driver/error_report.h"
+#include "view/page.h"
+#include "view/tune_sources.h"
+
+namespace {
+
+using namespace sorvo::view;
+
+constexpr std::string_view usage = "Usage: sorvo-view [-o FILE] INPUT...\n";
+
+constexpr std::string_view help =
+    "Draws the harmonic analysis of charts as roadmaps on one web page.\n"
+    "\n"
+    "Each INPUT is a chart file, or anything sorvo-import reads (an iReal Pro playlist\n"
+    "exported as HTML, a text holding irealb:// or irealbook:// links, a **jazz file),\n"
+    "whose tunes are imported on the way; - reads standard input. Every tune is drawn\n"
+    "on one page that needs nothing else to open in a browser: key areas in colour,\n"
+    "labels, resolution arrows and II-V brackets. A tune that cannot be analysed shows\n"
+    "its error on the page and is reported on standard error.\n"
+    "\n"
+    "  -o FILE    write the page to FILE (default: roadmaps.html); - writes it to\n"
+    "             standard output\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "Exit status: 0 when every tune was drawn, 1 when some could not be analysed, 2 for a\n"
+    "usage error or a page that cannot be written.\n";
+
+struct Options {
+  std::string output = "roadmaps.html";
+  std::vector<std::string> inputs;
+};
+
+int usage_error(const std::string& message) {
+  std::cerr << "sorvo-view: " << message << "\n" << usage << "Try 'sorvo-view --help'.\n";
+  return 2;
+}
+
+TuneFacts facts_of(const TuneSource& source) {
+  const sorvo::Chart& chart = *source.chart;
+  return TuneFacts{.title = source.title,
+                   .key = chart.key,
+                   .meter = chart.rhythm.meter == 3 ? "3/4" : "4/4",
+                   .style = chart.style,
+                   .tempo = chart.tempo,
+                   .composer = source.composer};
+}
+
+// Draws every tune of every input; the exit status is 1 when a tune failed.
+int draw_inputs(const std::vector<std::string>& inputs, Page& page) {
+  sorvo::analysis::Analyser analyser;
+  int status = 0;
+  for (const std::string& input : inputs) {
+    for (TuneSource& source : tune_sources(input)) {
+      if (source.chart) {
+        try {
+          page.add_tune(facts_of(source), analyser.analyse(*source.chart));
+          continue;
+        } catch (const std::exception& error) {
+          source.failure = sorvo::driver::format_escaped(error);
+        }
+      }
+      const std::string where = (input == "-" ? "standard input" : input) +
+                                (source.imported ? ": \"" + source.title + "\"" : "");
+      std::cerr << "sorvo-view: " << where << ": " << source.failure << "\n";
+      page.add_failure(source.title, where + ": " + source.failure);
+      status = 1;
+    }
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Which bytes above 127 count as printable in an error message follows the
+  // user's locale, as in sorvo's error report.
+  std::setlocale(LC_CTYPE, "");
+  Options options;
+  bool options_end = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (options_end || arg == "-" || !arg.starts_with("-")) {
+      options.inputs.push_back(arg);
+    } else if (arg == "--") {
+      options_end = true;
+    } else if (arg == "--help") {
+      std::cout << usage << "\n" << help;
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << "sorvo-view " SORVO_VERSION "\n";
+      return 0;
+    } else if (arg == "-o") {
+      if (++i == argc) return usage_error("option -o needs a file");
+      options.output = argv[i];
+    } else if (arg.starts_with("-o")) {
+      options.output = arg.substr(2);
+    } else {
+      return usage_error("unknown option " + arg);
+    }
+  }
+  if (options.inputs.empty()) return usage_error("no input given");
+
+  const bool to_standard_output = options.output == "-";
+  std::FILE* stream = to_standard_output ? stdout : std::fopen(options.output.c_str(), "wb");
+  if (stream == nullptr) {
+    std::cerr << "sorvo-view: cannot write " << options.output << ": " << std::strerror(errno) << "\n";
+    return 2;
+  }
+  Page page;
+  const int status = draw_inputs(options.inputs, page);
+  const std::string html = page.html();
+  int error = std::fwrite(html.data(), 1, html.size(), stream) == html.size() ? 0 : errno;
+  const bool closed = to_standard_output ? std::fflush(stream) == 0 : std::fclose(stream) == 0;
+  if (!closed && error == 0) error = errno;
+  if (error != 0) {
+    std::cerr << "sorvo-view: cannot write " << (to_standard_output ? "standard output" : options.output) << ": "
+              << std::strerror(error) << "\n";
+    return 2;
+  }
+  return status;
+}

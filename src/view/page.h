@@ -1,0 +1,48 @@
+// The roadmap page: one self-contained HTML file holding a card per tune
+// (its title, its header values and a drawing the page's script makes from
+// the tune's analysis), a table of contents and the controls.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "analysis/analysed_chart.h"
+
+namespace sorvo::view {
+
+// What a tune's card says above the drawing.
+struct TuneFacts {
+  std::string title;
+  std::optional<std::string> key;       // as written
+  std::string meter;                    // "4/4", "3/4"
+  std::optional<std::string> style;     // as written
+  std::int64_t tempo = 120;
+  std::optional<std::string> composer;  // when the source names one
+};
+
+// Text with &, <, >, " and ' written as character references.
+std::string html_escaped(std::string_view text);
+
+class Page {
+ public:
+  void add_tune(const TuneFacts& facts, const AnalysedChart& chart);
+  // A tune that could not be analysed: a card with the message.
+  void add_failure(std::string_view title, std::string_view message);
+
+  // The whole page.
+  std::string html() const;
+
+ private:
+  void add_contents_entry(std::string_view title, std::string_view facts, bool failed);
+
+  std::size_t cards_count_ = 0;
+  std::size_t drawn_count_ = 0;  // the cards with a drawing, each with its data
+  std::string first_title_;
+  std::string contents_;
+  std::string cards_;
+  std::string data_;
+};
+
+}  // namespace sorvo::view

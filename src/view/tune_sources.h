@@ -1,0 +1,27 @@
+// The tunes an input names: a chart file is one tune; an iReal Pro playlist,
+// a text of links or a **jazz file is imported in memory into one tune per
+// chart it holds.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/chart.h"
+
+namespace sorvo::view {
+
+struct TuneSource {
+  std::string title;                    // the tune's name, else the input's
+  std::optional<std::string> composer;  // when the input names one
+  std::optional<Chart> chart;           // none when the tune cannot be read
+  std::string failure;                  // why, when there is no chart
+  bool imported = false;                // one of the tunes of a playlist or link text
+};
+
+// The input's tunes; "-" reads standard input. An input that cannot be read,
+// or that is neither a chart nor anything the importer reads, gives one tune
+// without a chart, failing as the chart reader fails on it.
+std::vector<TuneSource> tune_sources(const std::string& input);
+
+}  // namespace sorvo::view

@@ -1,0 +1,320 @@
+#!/usr/bin/python3
+"""The roadmap page as a real browser shows it.
+
+Makes pages with sorvo-view from chart files, opens them from file:// in
+headless Chromium through WebDriver, and checks what is drawn against the
+rows sorvo-export gives for the same charts: every chord once with its label,
+arrows from dominant to target, key bands over their regions' chords, no
+overlapping texts; then the controls, the search, escaping, a failing chart,
+and that the page fetches nothing and logs no error. Screenshots of the
+tunes are left in the output folder.
+
+Run by ctest; needs chromium, chromium-driver and python3-selenium.
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+ARGS = None
+
+
+def start_browser(user_data):
+    options = webdriver.ChromeOptions()
+    for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--window-size=1200,900", "--user-data-dir=" + user_data):
+        options.add_argument(flag)
+    options.binary_location = "/usr/bin/chromium"
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def export_rows(chart):
+    """sorvo-export's rows of a chart, as dictionaries."""
+    out = subprocess.run([ARGS.export, "--format", "jsonl", str(chart)], capture_output=True, check=True, text=True)
+    return [json.loads(line) for line in out.stdout.splitlines()]
+
+
+# Reads, for one tune card, what the tests compare: the chord names, labels,
+# bands and arrow ends, with their boxes in page pixels.
+READ_CARD = """
+const card = arguments[0];
+const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+const point = (path, at) => {
+  const p = path.getPointAtLength(at).matrixTransform(path.getScreenCTM());
+  return [p.x, p.y];
+};
+return {
+  chords: Array.from(card.querySelectorAll('text.chord')).map((e) => ({
+    written: +e.dataset.written, chord: +e.dataset.chord, text: e.textContent, box: box(e) })),
+  labels: Array.from(card.querySelectorAll('text.label')).map((e) => ({
+    chord: +e.dataset.chord, text: e.textContent, box: box(e), explanation: e.getAttribute('aria-label') })),
+  bands: Array.from(card.querySelectorAll('rect.band')).map((e) => ({ region: +e.dataset.region, box: box(e) })),
+  arrows: Array.from(card.querySelectorAll('g.arrow')).map((g) => {
+    const stems = g.querySelectorAll('path.stem');
+    const last = stems[stems.length - 1];
+    return { from: +g.dataset.from, to: +g.dataset.to, kind: g.dataset.kind,
+             start: point(stems[0], 0), end: point(last, last.getTotalLength()) };
+  }),
+};
+"""
+
+
+def overlap(a, b):
+    return min(a[2], b[2]) - max(a[0], b[0]) > 0.5 and min(a[3], b[3]) - max(a[1], b[1]) > 0.5
+
+
+class RoadmapPage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory()
+        cls.charts = sorted(p for folder in ARGS.charts for p in Path(folder).glob("*.vrel"))
+        cls.page = Path(cls.work.name) / "roadmaps.html"
+        made = subprocess.run([ARGS.view, "-o", str(cls.page)] + [str(c) for c in cls.charts],
+                              capture_output=True, text=True)
+        cls.view_status, cls.view_errors = made.returncode, made.stderr
+        cls.browser = start_browser(str(Path(cls.work.name) / "profile"))
+        cls.browser.get(cls.page.as_uri())
+        cls.browser.execute_script("window.dispatchEvent(new Event('beforeprint'))")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.work.cleanup()
+
+    def card_of(self, title):
+        for card in self.browser.find_elements(By.CSS_SELECTOR, "main > section.tune"):
+            if card.find_element(By.TAG_NAME, "h2").get_attribute("textContent") == title:
+                return card
+        self.fail("no card titled " + title)
+
+    def drawn_charts(self):
+        """Each chart that analyses, with its card and export rows."""
+        for chart in self.charts:
+            exported = subprocess.run([ARGS.export, str(chart)], capture_output=True)
+            if exported.returncode != 0:
+                continue
+            rows = export_rows(chart)
+            title = rows[0]["tune"] or chart.name
+            yield chart, self.card_of(title), rows
+
+    def test_00_a_failing_chart_is_a_card_and_the_run_says_so(self):
+        self.assertEqual(self.view_status, 1)
+        self.assertIn("broken.vrel: Failure(", self.view_errors)
+        card = self.card_of("broken.vrel")
+        self.assertIn("broken.vrel: Failure(", card.find_element(By.CSS_SELECTOR, "p.error").text)
+
+    def test_every_chord_once_with_its_label_and_no_overlaps(self):
+        for chart, card, rows in self.drawn_charts():
+            with self.subTest(chart=chart.name):
+                drawn = self.browser.execute_script(READ_CARD, card)
+                names = {c["written"]: c for c in drawn["chords"]}
+                labels = {}
+                for label in drawn["labels"]:
+                    self.assertNotIn(label["chord"], labels, "a chord labelled twice")
+                    labels[label["chord"]] = label
+                shown = [row for row in rows if row["bar"] <= 1 + max(c["written"] for c in drawn["chords"])]
+                # The rows of the unfinished last bar are left out, as sorvo leaves them out.
+                shown = shown[:len(drawn["chords"])]
+                self.assertEqual(len(names), len(drawn["chords"]))
+                self.assertEqual([names[i]["text"] for i in range(len(shown))], [row["chord"] for row in shown])
+                for i, row in enumerate(shown):
+                    chord = names[i]["chord"]
+                    if row["label"]:
+                        self.assertEqual(labels[chord]["text"], row["label"], f"row {i + 1}")
+                expected_labels = sum(1 for row in shown if row["label"])
+                self.assertEqual(len(labels), expected_labels)
+                texts = [c["box"] for c in drawn["chords"]] + [l["box"] for l in drawn["labels"]]
+                for a in range(len(texts)):
+                    for b in range(a + 1, len(texts)):
+                        self.assertFalse(overlap(texts[a], texts[b]), f"texts overlap: {texts[a]} {texts[b]}")
+
+    def test_arrows_run_from_each_dominant_to_its_target(self):
+        checked = 0
+        for chart, card, rows in self.drawn_charts():
+            with self.subTest(chart=chart.name):
+                drawn = self.browser.execute_script(READ_CARD, card)
+                first_name = {}
+                for c in drawn["chords"]:
+                    first_name.setdefault(c["chord"], c)
+                # The arrows sorvo-export gives, as pairs of rows.
+                expected = {(i, row["arrow_to"] - 1, row["arrow"]) for i, row in enumerate(rows)
+                            if row["arrow"] and row["arrow_to"] - 1 < len(drawn["chords"])}
+                seen = set()
+                for arrow in drawn["arrows"]:
+                    source, target = first_name[arrow["from"]], first_name[arrow["to"]]
+                    seen.add((source["written"], target["written"], arrow["kind"]))
+                    for end, name in ((arrow["start"], source), (arrow["end"], target)):
+                        left, top, right, bottom = name["box"]
+                        self.assertTrue(left - 0.5 <= end[0] <= right + 0.5, f"{arrow} misses {name}")
+                        self.assertTrue(top - 8 <= end[1] <= top + 2, f"{arrow} misses {name}")
+                    checked += 1
+                self.assertEqual(seen, expected)
+        self.assertGreater(checked, 5)
+
+    def test_each_key_band_covers_its_regions_chords_and_no_other(self):
+        for chart, card, rows in self.drawn_charts():
+            with self.subTest(chart=chart.name):
+                drawn = self.browser.execute_script(READ_CARD, card)
+                bands = drawn["bands"]
+                for name in drawn["chords"]:
+                    left, top, right, bottom = name["box"]
+                    middle = ((left + right) / 2, (top + bottom) / 2)
+                    under = [b["region"] for b in bands
+                             if b["box"][0] <= middle[0] <= b["box"][2] and b["box"][1] <= middle[1] <= b["box"][3]]
+                    self.assertEqual(under, [rows[name["written"]]["region"] - 1], name)
+                # Bands of one row follow each other without gap or overlap.
+                by_row = {}
+                for band in bands:
+                    by_row.setdefault(round(band["box"][1]), []).append(band["box"])
+                for row in by_row.values():
+                    row.sort()
+                    for a, b in zip(row, row[1:]):
+                        self.assertAlmostEqual(a[2], b[0], delta=0.6)
+
+    def test_regions_starting_on_a_bar_start_at_its_bar_line(self):
+        card = self.card_of("Arrows & Brackets")
+        lines = self.browser.execute_script(
+            "return Array.from(arguments[0].querySelectorAll('line')).map((e) => e.getBoundingClientRect().left)", card)
+        drawn = self.browser.execute_script(READ_CARD, card)
+        rows = export_rows(next(c for c in self.charts if c.name == "arrows.vrel"))
+        starts = {}
+        for band in drawn["bands"]:
+            starts.setdefault(band["region"], band["box"][0])
+        for row in rows:
+            region = row["region"] - 1
+            if row["beat"] == 1 and region in starts and (row["onset"] == 0 or rows[rows.index(row) - 1]["region"] != row["region"]):
+                self.assertTrue(any(abs(x - starts[region]) < 1 for x in lines), row)
+
+    def test_transposing_changes_chord_names_and_not_labels(self):
+        card = self.card_of("Arrows & Brackets")
+        self.browser.execute_script("arguments[0].scrollIntoView()", card)
+        before = self.browser.execute_script(READ_CARD, card)
+        self.select("transpose", "Eb")
+        after = self.browser.execute_script(READ_CARD, card)
+        self.select("transpose", "")
+        names = [c["text"] for c in before["chords"]]
+        moved = [c["text"] for c in after["chords"]]
+        self.assertEqual(moved[names.index("Dm7")], "Fm7")
+        self.assertEqual(moved[names.index("Db7")], "Fb7")  # the bII of Eb, spelled from its letter
+        self.assertEqual(moved[names.index("C/E")], "Eb/G")
+        self.assertEqual([l["text"] for l in after["labels"]], [l["text"] for l in before["labels"]])
+        dm7 = next(c for c in before["chords"] if c["text"] == "Dm7")
+        label = next(l for l in after["labels"] if l["chord"] == dm7["chord"])
+        self.assertEqual(label["text"], "IIm7")
+
+    def test_labels_explain_themselves_on_focus(self):
+        card = self.card_of("Arrows & Brackets")
+        self.browser.execute_script("arguments[0].scrollIntoView()", card)
+        label = card.find_element(By.XPATH, ".//*[local-name()='text' and @class='label' and text()='V7/II']")
+        self.browser.execute_script("arguments[0].focus()", label)
+        tip = self.browser.find_element(By.ID, "explanation")
+        self.assertTrue(tip.is_displayed())
+        self.assertEqual(tip.text, "V7/II: the dominant of the II, resolving to Dm7")
+
+    def test_bars_per_row_and_what_is_shown(self):
+        card = self.card_of("Arrows & Brackets")
+        self.browser.execute_script("arguments[0].scrollIntoView()", card)
+        rows_of = "return new Set(Array.from(arguments[0].querySelectorAll('text.chord')).map((e) => e.getAttribute('y'))).size"
+        four = self.browser.execute_script(rows_of, card)
+        self.select("bars-per-row", "2")
+        self.assertEqual(self.browser.execute_script(rows_of, card), 2 * four)
+        self.select("bars-per-row", "4")
+        self.select("show", "chords")
+        self.assertEqual(card.find_elements(By.CSS_SELECTOR, "text.label"), [])
+        self.select("show", "labels")
+        self.assertEqual(card.find_elements(By.CSS_SELECTOR, "text.chord"), [])
+        self.assertTrue(card.find_elements(By.CSS_SELECTOR, "text.label"))
+        self.select("show", "both")
+
+    def test_titles_and_styles_are_text(self):
+        card = self.card_of("</script><b>")
+        self.assertEqual(card.find_elements(By.CSS_SELECTOR, "h2 b"), [])
+        self.assertIn('<i>Ballad</i> & "more"', card.find_element(By.CSS_SELECTOR, "p.facts").text)
+        self.assertTrue(card.find_elements(By.CSS_SELECTOR, "text.chord"))
+
+    def test_search_narrows_the_list(self):
+        entries = lambda: [e for e in self.browser.find_elements(By.CSS_SELECTOR, "#contents > li") if e.is_displayed()]
+        everything = len(entries())
+        search = self.browser.find_element(By.ID, "search")
+        self.browser.execute_script("window.scrollTo(0, 0)")
+        try:
+            search.send_keys("waltz")
+            found = entries()
+            self.assertLess(len(found), everything)
+            self.assertTrue(found and all("waltz" in e.text.lower() for e in found))
+            self.assertFalse(self.card_of("Arrows & Brackets").is_displayed())
+        finally:
+            search.send_keys(Keys.CONTROL, "a", Keys.DELETE)
+        self.assertEqual(len(entries()), everything)
+
+    def test_saving_a_tune_gives_an_svg_file(self):
+        card = self.card_of("Arrows & Brackets")
+        self.browser.execute_script("""
+            window.savedFiles = [];
+            const original = URL.createObjectURL;
+            URL.createObjectURL = (blob) => { blob.text().then((t) => window.savedFiles.push(t)); return original(blob); };
+            arguments[0].querySelector('button.save').click();""", card)
+        saved = self.browser.execute_async_script(
+            "const done = arguments[0]; setTimeout(() => done(window.savedFiles), 200);")
+        self.assertEqual(len(saved), 1)
+        self.assertTrue(saved[0].startswith('<?xml version="1.0" encoding="UTF-8"?>\n<svg '))
+        self.assertIn(' xmlns="http://www.w3.org/2000/svg"', saved[0].split(">")[1])
+        self.assertIn("<title>Arrows &amp; Brackets</title>", saved[0])
+
+    def test_printing_leaves_out_the_controls(self):
+        self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        try:
+            self.assertFalse(self.browser.find_element(By.ID, "controls").is_displayed())
+            self.assertFalse(self.browser.find_element(By.ID, "search").is_displayed())
+        finally:
+            self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+
+    def test_zz_no_request_and_no_console_error(self):
+        errors = [e for e in self.browser.get_log("browser") if e["level"] in ("SEVERE", "WARNING")]
+        self.assertEqual(errors, [])
+        requests = []
+        for entry in self.browser.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent" and \
+                    message["params"].get("documentURL") == self.page.as_uri():
+                requests.append(message["params"]["request"]["url"])
+        self.assertTrue(all(url.startswith(("file:", "blob:", "data:")) for url in requests), requests)
+
+    def test_zz_screenshots(self):
+        out = Path(ARGS.output)
+        out.mkdir(parents=True, exist_ok=True)
+        for chart, card, rows in self.drawn_charts():
+            self.browser.execute_script("arguments[0].scrollIntoView()", card)
+            card.screenshot(str(out / (chart.stem + ".png")))
+
+    def select(self, control, value):
+        self.browser.execute_script(
+            "const s = document.getElementById(arguments[0]); s.value = arguments[1];"
+            "s.dispatchEvent(new Event('change', { bubbles: true }));", control, value)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--view", required=True)
+    parser.add_argument("--export", required=True)
+    parser.add_argument("--charts", nargs="+", required=True)
+    parser.add_argument("--output", required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
