@@ -15,11 +15,11 @@ namespace sorvo::view {
 // What a tune's card says above the drawing.
 struct TuneFacts {
   std::string title;
-  std::optional<std::string> key;       // as written
-  std::string meter;                    // "4/4", "3/4"
-  std::optional<std::string> style;     // as written
+  std::optional<std::string> key = {};       // as written
+  std::string meter = "4/4";                 // or "3/4"
+  std::optional<std::string> style = {};     // as written
   std::int64_t tempo = 120;
-  std::optional<std::string> composer;  // when the source names one
+  std::optional<std::string> composer = {};  // when the source names one
 };
 
 // Text with &, <, >, " and ' written as character references.

@@ -66,7 +66,7 @@ TEST(ViewCommand, ATuneThatFailsIsACardAndTheOthersAreDrawn) {
   TempDir dir;
   dir.write("blues.vrel", blues);
   dir.write("bad.vrel", "Name: <b>Bad</b>\nTempo: fast\n|C |\n");
-  dir.write("short.vrel", "|C |\n");
+  dir.write("short.vrel", "Meter: 3/4\n|C |\n");
   const CommandResult result = run_view({"-o", "page.html", "bad.vrel", "blues.vrel", "missing.vrel", "short.vrel"},
                                         "", dir.path());
   EXPECT_EQ(result.err,
@@ -83,8 +83,13 @@ TEST(ViewCommand, ATuneThatFailsIsACardAndTheOthersAreDrawn) {
 }
 
 TEST(ViewCommand, ImportsPlaylistsInMemory) {
+  // A song of a link, blanks percent-encoded as links carry them.
   const auto song = [](const std::string& title, const std::string& music) {
-    return title + "=Composer==Medium%20Swing=F==1r34LbKcu7" + import::unscramble(music) + "==120=0";
+    std::string encoded;
+    for (const char c : title + "=Composer==Medium Swing=F==1r34LbKcu7" + import::unscramble(music) + "==120=0") {
+      encoded += c == ' ' ? std::string("%20") : std::string(1, c);
+    }
+    return encoded;
   };
   const std::string playlist = "<a href=\"irealb://" + song("Blues", "{*AT44F7XyQ|Bb7XyQ|F7XyQ|C7XyQ}") + "===" +
                                song("Empty", "T44 |") + "===" + song("Waltz", "T34C^7XyQ|D-7 G7|C^7XyQ|C^7XyQ|") +
