@@ -95,12 +95,14 @@ std::string Page::html() const {
   page += controls;
   page += "<div class=\"legend\" id=\"legend\" aria-label=\"Key colours\"></div>\n</header>\n";
   if (playlist) {
-    page += "<nav class=\"contents\" aria-label=\"Tunes\">\n<h2>" + std::to_string(cards_count_) +
+    page += "<div class=\"playlist\">\n<nav class=\"contents\" aria-label=\"Tunes\">\n<h2>" +
+            std::to_string(cards_count_) +
             " tunes</h2>\n<input type=\"search\" id=\"search\" placeholder=\"Search title, key, style\" "
             "aria-label=\"Search tunes\"> <span id=\"found\"></span>\n<ol id=\"contents\">\n" +
             contents_ + "</ol>\n</nav>\n";
   }
-  page += "<main id=\"tunes\">\n" + cards_ + "</main>\n<div id=\"explanation\" role=\"tooltip\" hidden></div>\n";
+  page += "<main id=\"tunes\">\n" + cards_ + "</main>\n" + (playlist ? "</div>\n" : "") +
+          "<div id=\"explanation\" role=\"tooltip\" hidden></div>\n";
   page += "<script type=\"application/json\" id=\"tune-data\">[" + data_ + "]</script>\n<script>\n";
   page += page_script;
   page += "</script>\n</body>\n</html>\n";

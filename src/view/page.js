@@ -440,6 +440,7 @@
     svg.appendChild(element('rect', { x: 0, y: 0, width: WIDTH, height, fill: '#fff' }));
     for (const layer of Object.values(layers)) svg.appendChild(layer);
     card.drawnVersion = version;
+    if (!performance.getEntriesByName('first-tune-drawn').length) performance.mark('first-tune-drawn');
   }
 
   // ---- Drawing on demand, controls ----
@@ -486,6 +487,13 @@
     chip.style.color = colours.ink;
     legend.appendChild(chip);
   }
+
+  // The contents beside a playlist start under the controls.
+  const header = document.querySelector('body > header');
+  const keepHeaderHeight = () =>
+    document.documentElement.style.setProperty('--header-height', header.offsetHeight + 'px');
+  keepHeaderHeight();
+  window.addEventListener('resize', keepHeaderHeight);
 
   // Explanations of labels, on hovering or focusing one.
   const explanation = document.getElementById('explanation');
