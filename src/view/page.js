@@ -233,15 +233,6 @@
   let settings = settingsFromControls();
   let version = 1;
 
-  function sizeCard(card) {
-    const tune = tunes[Number(card.dataset.tune)];
-    const height = Math.max(1, rowsOf(tune, settings.perRow).length) * lanes(settings.show).height + 4;
-    const svg = card.querySelector('svg.roadmap');
-    svg.setAttribute('viewBox', `0 0 ${WIDTH} ${height}`);
-    svg.setAttribute('width', WIDTH);
-    svg.setAttribute('height', height);
-  }
-
   function draw(card) {
     const tune = tunes[Number(card.dataset.tune)];
     const svg = card.querySelector('svg.roadmap');
@@ -445,29 +436,32 @@
 
   // ---- Drawing on demand, controls ----
 
-  const shown = new Set();
+  // Tunes are drawn as they come near the screen and let go when they are far
+  // from it, so that the page stays small and quick with thousands of tunes.
+  const near = new Set();
   const observer = new IntersectionObserver((entries) => {
     for (const entry of entries) {
+      const card = entry.target;
       if (entry.isIntersecting) {
-        shown.add(entry.target);
-        if (entry.target.drawnVersion !== version) draw(entry.target);
+        near.add(card);
+        if (card.drawnVersion !== version) draw(card);
       } else {
-        shown.delete(entry.target);
+        near.delete(card);
+        if (card.drawnVersion) {
+          card.querySelector('svg.roadmap').textContent = '';
+          card.drawnVersion = 0;
+        }
       }
     }
-  }, { rootMargin: '800px 0px' });
-  for (const card of drawnCards) {
-    sizeCard(card);
-    observer.observe(card);
-  }
+  }, { rootMargin: '1000px 0px' });
+  // The first tunes at once, without waiting for the first layout.
+  drawnCards.slice(0, 2).forEach(draw);
+  for (const card of drawnCards) observer.observe(card);
 
   document.getElementById('controls').addEventListener('change', () => {
     settings = settingsFromControls();
     ++version;
-    for (const card of drawnCards) {
-      if (shown.has(card)) draw(card);
-      else sizeCard(card);
-    }
+    for (const card of near) draw(card);
   });
 
   window.addEventListener('beforeprint', () => {

@@ -86,16 +86,23 @@ class RoadmapPage(unittest.TestCase):
         cls.view_status, cls.view_errors = made.returncode, made.stderr
         cls.browser = start_browser(str(Path(cls.work.name) / "profile"))
         cls.browser.get(cls.page.as_uri())
-        cls.browser.execute_script("window.dispatchEvent(new Event('beforeprint'))")
 
     @classmethod
     def tearDownClass(cls):
         cls.browser.quit()
         cls.work.cleanup()
 
-    def card_of(self, title):
+    def card_of(self, title, drawn=True):
+        """The tune's card, scrolled to and drawn, as a reader sees it."""
         for card in self.browser.find_elements(By.CSS_SELECTOR, "main > section.tune"):
             if card.find_element(By.TAG_NAME, "h2").get_attribute("textContent") == title:
+                if drawn:
+                    self.browser.execute_async_script("""
+                        const [card, done] = arguments;
+                        card.scrollIntoView();
+                        const svg = card.querySelector('svg.roadmap');
+                        const wait = () => !svg || svg.childElementCount ? done() : requestAnimationFrame(wait);
+                        wait();""", card)
                 return card
         self.fail("no card titled " + title)
 
@@ -124,9 +131,9 @@ class RoadmapPage(unittest.TestCase):
                 for label in drawn["labels"]:
                     self.assertNotIn(label["chord"], labels, "a chord labelled twice")
                     labels[label["chord"]] = label
-                shown = [row for row in rows if row["bar"] <= 1 + max(c["written"] for c in drawn["chords"])]
-                # The rows of the unfinished last bar are left out, as sorvo leaves them out.
-                shown = shown[:len(drawn["chords"])]
+                # The chords of an unfinished last 4-beat bar are left out, as sorvo leaves them out.
+                beats = rows[-1]["onset"] + rows[-1]["duration"]
+                shown = [row for row in rows if row["onset"] < beats - beats % 4]
                 self.assertEqual(len(names), len(drawn["chords"]))
                 self.assertEqual([names[i]["text"] for i in range(len(shown))], [row["chord"] for row in shown])
                 for i, row in enumerate(shown):
@@ -183,23 +190,24 @@ class RoadmapPage(unittest.TestCase):
                     for a, b in zip(row, row[1:]):
                         self.assertAlmostEqual(a[2], b[0], delta=0.6)
 
-    def test_regions_starting_on_a_bar_start_at_its_bar_line(self):
+    def test_a_region_starting_with_a_bar_starts_at_its_bar_line(self):
         card = self.card_of("Arrows & Brackets")
         lines = self.browser.execute_script(
             "return Array.from(arguments[0].querySelectorAll('line')).map((e) => e.getBoundingClientRect().left)", card)
         drawn = self.browser.execute_script(READ_CARD, card)
-        rows = export_rows(next(c for c in self.charts if c.name == "arrows.vrel"))
         starts = {}
         for band in drawn["bands"]:
             starts.setdefault(band["region"], band["box"][0])
-        for row in rows:
-            region = row["region"] - 1
-            if row["beat"] == 1 and region in starts and (row["onset"] == 0 or rows[rows.index(row) - 1]["region"] != row["region"]):
-                self.assertTrue(any(abs(x - starts[region]) < 1 for x in lines), row)
+        rows = export_rows(next(c for c in self.charts if c.name == "arrows.vrel"))
+        checked = 0
+        for i, row in enumerate(rows):
+            if row["beat"] == 1 and (i == 0 or rows[i - 1]["region"] != row["region"]):
+                self.assertTrue(any(abs(x - starts[row["region"] - 1]) < 1 for x in lines), row)
+                checked += 1
+        self.assertGreater(checked, 1)
 
     def test_transposing_changes_chord_names_and_not_labels(self):
         card = self.card_of("Arrows & Brackets")
-        self.browser.execute_script("arguments[0].scrollIntoView()", card)
         before = self.browser.execute_script(READ_CARD, card)
         self.select("transpose", "Eb")
         after = self.browser.execute_script(READ_CARD, card)
@@ -216,7 +224,6 @@ class RoadmapPage(unittest.TestCase):
 
     def test_labels_explain_themselves_on_focus(self):
         card = self.card_of("Arrows & Brackets")
-        self.browser.execute_script("arguments[0].scrollIntoView()", card)
         label = card.find_element(By.XPATH, ".//*[local-name()='text' and @class='label' and text()='V7/II']")
         self.browser.execute_script("arguments[0].focus()", label)
         tip = self.browser.find_element(By.ID, "explanation")
@@ -225,7 +232,6 @@ class RoadmapPage(unittest.TestCase):
 
     def test_bars_per_row_and_what_is_shown(self):
         card = self.card_of("Arrows & Brackets")
-        self.browser.execute_script("arguments[0].scrollIntoView()", card)
         rows_of = "return new Set(Array.from(arguments[0].querySelectorAll('text.chord')).map((e) => e.getAttribute('y'))).size"
         four = self.browser.execute_script(rows_of, card)
         self.select("bars-per-row", "2")
@@ -254,7 +260,7 @@ class RoadmapPage(unittest.TestCase):
             found = entries()
             self.assertLess(len(found), everything)
             self.assertTrue(found and all("waltz" in e.text.lower() for e in found))
-            self.assertFalse(self.card_of("Arrows & Brackets").is_displayed())
+            self.assertFalse(self.card_of("Arrows & Brackets", drawn=False).is_displayed())
         finally:
             search.send_keys(Keys.CONTROL, "a", Keys.DELETE)
         self.assertEqual(len(entries()), everything)
@@ -273,11 +279,14 @@ class RoadmapPage(unittest.TestCase):
         self.assertIn(' xmlns="http://www.w3.org/2000/svg"', saved[0].split(">")[1])
         self.assertIn("<title>Arrows &amp; Brackets</title>", saved[0])
 
-    def test_printing_leaves_out_the_controls(self):
+    def test_printing_draws_every_tune_and_leaves_out_the_controls(self):
         self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
         try:
+            self.browser.execute_script("window.dispatchEvent(new Event('beforeprint'))")
             self.assertFalse(self.browser.find_element(By.ID, "controls").is_displayed())
             self.assertFalse(self.browser.find_element(By.ID, "search").is_displayed())
+            self.assertEqual(self.browser.execute_script(
+                "return Array.from(document.querySelectorAll('svg.roadmap')).filter((s) => !s.childElementCount).length"), 0)
         finally:
             self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
 
@@ -296,7 +305,10 @@ class RoadmapPage(unittest.TestCase):
         out = Path(ARGS.output)
         out.mkdir(parents=True, exist_ok=True)
         for chart, card, rows in self.drawn_charts():
-            self.browser.execute_script("arguments[0].scrollIntoView()", card)
+            # The card just under the controls, which stay at the top.
+            self.browser.execute_script(
+                "window.scrollTo(0, arguments[0].getBoundingClientRect().top + window.scrollY"
+                " - document.querySelector('body > header').offsetHeight)", card)
             card.screenshot(str(out / (chart.stem + ".png")))
 
     def select(self, control, value):

@@ -47,10 +47,11 @@ def main():
             started = time.time()
             browser.set_script_timeout(3600)
             browser.execute_async_script("""
-                const done = arguments[0];
+                const steps = arguments[0];
+                const done = arguments[arguments.length - 1];
                 const frame = () => new Promise((next) => requestAnimationFrame(() => setTimeout(next, 0)));
                 (async () => {
-                  const end = Math.min(document.documentElement.scrollHeight, arguments[1] * window.innerHeight);
+                  const end = Math.min(document.documentElement.scrollHeight, steps * window.innerHeight);
                   for (let y = 0; y < end; y += window.innerHeight) {
                     window.scrollTo(0, y);
                     await frame();
