@@ -61,8 +61,8 @@ void Page::add_contents_entry(std::string_view title, std::string_view facts, bo
 
 void Page::add_tune(const TuneFacts& facts, const AnalysedChart& chart) {
   add_contents_entry(facts.title, contents_facts(facts), false);
-  cards_ += "<section class=\"tune\" id=\"tune-" + std::to_string(cards_count_) + "\" data-tune=\"" +
-            std::to_string(drawn_count_++) + "\">\n<h2>" + html_escaped(facts.title) + "</h2>\n<p class=\"facts\">";
+  cards_ += "<section class=\"tune\" id=\"tune-" + std::to_string(cards_count_) + "\">\n<h2>" +
+            html_escaped(facts.title) + "</h2>\n<p class=\"facts\">";
   if (facts.composer) cards_ += fact("by", *facts.composer);
   if (facts.key) cards_ += fact("Key", *facts.key);
   cards_ += fact("Meter", facts.meter);
@@ -70,8 +70,11 @@ void Page::add_tune(const TuneFacts& facts, const AnalysedChart& chart) {
   cards_ += fact("Tempo", std::to_string(facts.tempo));
   cards_ += "<button type=\"button\" class=\"save\">Save as SVG</button></p>\n"
             "<svg class=\"roadmap\" role=\"img\" aria-label=\"Roadmap of " + html_escaped(facts.title) +
-            "\"></svg>\n</section>\n";
-  data_ += (data_.empty() ? "" : ",\n") + tune_data(chart);
+            "\"></svg>\n<script type=\"application/json\" class=\"tune-data\">" + tune_data(chart) +
+            "</script>\n</section>\n";
+  // The first tune is drawn as soon as the browser has read it.
+  if (!any_drawn_) cards_ += "<script>drawRoadmap(document.currentScript.previousElementSibling)</script>\n";
+  any_drawn_ = true;
 }
 
 void Page::add_failure(std::string_view title, std::string_view message) {
@@ -93,19 +96,23 @@ std::string Page::html() const {
   page += page_style;
   page += "</style>\n</head>\n<body>\n<header>\n";
   page += controls;
-  page += "<div class=\"legend\" id=\"legend\" aria-label=\"Key colours\"></div>\n</header>\n";
   if (playlist) {
-    page += "<div class=\"playlist\">\n<nav class=\"contents\" aria-label=\"Tunes\">\n<h2>" +
-            std::to_string(cards_count_) +
-            " tunes</h2>\n<input type=\"search\" id=\"search\" placeholder=\"Search title, key, style\" "
-            "aria-label=\"Search tunes\"> <span id=\"found\"></span>\n<ol id=\"contents\">\n" +
-            contents_ + "</ol>\n</nav>\n";
+    page += "<p class=\"search\"><input type=\"search\" id=\"search\" placeholder=\"Search title, key, style\" "
+            "aria-label=\"Search tunes\"> <span id=\"found\"></span></p>\n";
   }
-  page += "<main id=\"tunes\">\n" + cards_ + "</main>\n" + (playlist ? "</div>\n" : "") +
-          "<div id=\"explanation\" role=\"tooltip\" hidden></div>\n";
-  page += "<script type=\"application/json\" id=\"tune-data\">[" + data_ + "]</script>\n<script>\n";
+  page += "<div class=\"legend\" id=\"legend\" aria-label=\"Key colours\"></div>\n</header>\n"
+          "<div id=\"explanation\" role=\"tooltip\" hidden></div>\n<script>\n";
   page += page_script;
-  page += "</script>\n</body>\n</html>\n";
+  page += "</script>\n";
+  // A playlist's contents come after its tunes, so that the browser reaches
+  // the first tune at once; the style sheet puts them beside the tunes.
+  if (playlist) page += "<div class=\"playlist\">\n";
+  page += "<main id=\"tunes\">\n" + cards_ + "</main>\n";
+  if (playlist) {
+    page += "<nav class=\"contents\" aria-label=\"Tunes\">\n<h2>" + std::to_string(cards_count_) +
+            " tunes</h2>\n<ol id=\"contents\">\n" + contents_ + "</ol>\n</nav>\n</div>\n";
+  }
+  page += "</body>\n</html>\n";
   return page;
 }
 

@@ -38,11 +38,10 @@ class Page {
   void add_contents_entry(std::string_view title, std::string_view facts, bool failed);
 
   std::size_t cards_count_ = 0;
-  std::size_t drawn_count_ = 0;  // the cards with a drawing, each with its data
+  bool any_drawn_ = false;
   std::string first_title_;
   std::string contents_;
   std::string cards_;
-  std::string data_;
 };
 
 }  // namespace sorvo::view

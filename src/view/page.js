@@ -5,9 +5,8 @@
   'use strict';
 
   const SVG = 'http://www.w3.org/2000/svg';
-  const tunes = JSON.parse(document.getElementById('tune-data').textContent);
-  const allCards = Array.from(document.querySelectorAll('main > section.tune'));
-  const drawnCards = allCards.filter((card) => card.dataset.tune !== undefined);
+  // A tune's data stands in its card, and is read when it is first drawn.
+  const tuneOf = (card) => card.tune || (card.tune = JSON.parse(card.querySelector('script.tune-data').textContent));
 
   // ---- Notes, keys, colours ----
 
@@ -234,7 +233,7 @@
   let version = 1;
 
   function draw(card) {
-    const tune = tunes[Number(card.dataset.tune)];
+    const tune = tuneOf(card);
     const svg = card.querySelector('svg.roadmap');
     const lane = lanes(settings.show);
     const rows = rowsOf(tune, settings.perRow);
@@ -454,18 +453,21 @@
       }
     }
   }, { rootMargin: '1000px 0px' });
-  // The first tunes at once, without waiting for the first layout.
-  drawnCards.slice(0, 2).forEach(draw);
-  for (const card of drawnCards) observer.observe(card);
+  // The page's first tune is drawn as soon as it is read, before the rest of
+  // a long playlist; the others as they come near the screen.
+  window.drawRoadmap = draw;
+  document.addEventListener('DOMContentLoaded', () => {
+    const cards = Array.from(document.querySelectorAll('main > section.tune:not(.failed)'));
+    for (const card of cards) observer.observe(card);
+    window.addEventListener('beforeprint', () => {
+      for (const card of cards) if (card.drawnVersion !== version) draw(card);
+    });
+  });
 
   document.getElementById('controls').addEventListener('change', () => {
     settings = settingsFromControls();
     ++version;
     for (const card of near) draw(card);
-  });
-
-  window.addEventListener('beforeprint', () => {
-    for (const card of drawnCards) if (card.drawnVersion !== version) draw(card);
   });
 
   // The legend: the colours of the keys, around the circle of fifths.
@@ -532,16 +534,22 @@
   // Searching the table of contents by title, key and style.
   const search = document.getElementById('search');
   if (search) {
-    const entries = Array.from(document.querySelectorAll('#contents > li'));
-    const texts = entries.map((entry) => entry.textContent.toLowerCase());
     const found = document.getElementById('found');
+    let entries = null;
+    let texts = null;
+    let cards = null;
     search.addEventListener('input', () => {
+      if (!entries) {
+        entries = Array.from(document.querySelectorAll('#contents > li'));
+        texts = entries.map((entry) => entry.textContent.toLowerCase());
+        cards = Array.from(document.querySelectorAll('main > section.tune'));
+      }
       const words = search.value.toLowerCase().split(/\s+/).filter(Boolean);
       let count = 0;
       entries.forEach((entry, i) => {
         const match = words.every((word) => texts[i].includes(word));
         entry.hidden = !match;
-        allCards[i].hidden = !match;
+        cards[i].hidden = !match;
         if (match) ++count;
       });
       found.textContent = words.length ? `${count} of ${entries.length}` : '';

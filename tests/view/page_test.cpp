@@ -57,7 +57,7 @@ TEST(Page, TitlesComposersAndMessagesAreText) {
   }
 }
 
-TEST(Page, ContentsOnlyForSeveralTunesAndDataOnlyForDrawnOnes) {
+TEST(Page, ContentsOnlyForSeveralTunesAndTheFirstDrawnTuneDrawnAtOnce) {
   Page one;
   one.add_tune(TuneFacts{.title = "Alone", .meter = "4/4"}, analysed("|C | C |\n"));
   EXPECT_EQ(one.html().find("id=\"contents\""), std::string::npos);
@@ -68,7 +68,10 @@ TEST(Page, ContentsOnlyForSeveralTunesAndDataOnlyForDrawnOnes) {
   two.add_tune(TuneFacts{.title = "Fine", .meter = "3/4"}, analysed("|C | C |\n"));
   const std::string html = two.html();
   EXPECT_NE(html.find("<li class=\"failed\"><a href=\"#tune-1\">Broken</a>"), std::string::npos);
-  EXPECT_NE(html.find("<section class=\"tune\" id=\"tune-2\" data-tune=\"0\">"), std::string::npos);
+  EXPECT_NE(html.find("<section class=\"tune\" id=\"tune-2\">"), std::string::npos);
+  EXPECT_NE(html.find("</section>\n<script>drawRoadmap(document.currentScript.previousElementSibling)</script>\n"
+                      "</main>"),
+            std::string::npos);
   EXPECT_NE(html.find("<title>Roadmaps</title>"), std::string::npos);
 }
 
