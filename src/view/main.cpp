@@ -1,10 +1,12 @@
 // sorvo-view: draws the analysis of charts, playlists and **jazz files as
 // one self-contained web page of roadmaps.
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -47,6 +49,14 @@ struct Options {
 int usage_error(const std::string& message) {
   std::cerr << "sorvo-view: " << message << "\n" << usage << "Try 'sorvo-view --help'.\n";
   return 2;
+}
+
+// Whether the page would be written over one of its inputs.
+bool output_is_input(const Options& options) {
+  std::error_code ignored;
+  return options.output != "-" && std::ranges::any_of(options.inputs, [&](const std::string& input) {
+    return std::filesystem::equivalent(options.output, input, ignored);
+  });
 }
 
 TuneFacts facts_of(const TuneSource& source) {
@@ -114,6 +124,10 @@ int main(int argc, char** argv) {
   }
   if (options.inputs.empty()) return usage_error("no input given");
 
+  if (output_is_input(options)) {
+    std::cerr << "sorvo-view: cannot write " << options.output << ": it is also an input to read\n";
+    return 2;
+  }
   const bool to_standard_output = options.output == "-";
   std::FILE* stream = to_standard_output ? stdout : std::fopen(options.output.c_str(), "wb");
   if (stream == nullptr) {

@@ -115,6 +115,11 @@ TEST(ViewCommand, AnOutputThatCannotBeWrittenIsAnError) {
                                          "", dir.path());
   EXPECT_EQ(full.err, "sorvo-view: cannot write /dev/full: No space left on device\n");
   EXPECT_EQ(full.status, 2);
+  // A page never takes the place of a chart it was to draw.
+  const CommandResult over_input = run_view({"-o", "./blues.vrel", "blues.vrel"}, "", dir.path());
+  EXPECT_EQ(over_input.err, "sorvo-view: cannot write ./blues.vrel: it is also an input to read\n");
+  EXPECT_EQ(over_input.status, 2);
+  EXPECT_EQ(dir.read("blues.vrel"), blues);
 }
 
 }  // namespace
