@@ -272,8 +272,10 @@ class RoadmapPage(unittest.TestCase):
             const original = URL.createObjectURL;
             URL.createObjectURL = (blob) => { blob.text().then((t) => window.savedFiles.push(t)); return original(blob); };
             arguments[0].querySelector('button.save').click();""", card)
-        saved = self.browser.execute_async_script(
-            "const done = arguments[0]; setTimeout(() => done(window.savedFiles), 200);")
+        saved = self.browser.execute_async_script("""
+            const done = arguments[0];
+            const wait = () => window.savedFiles.length ? done(window.savedFiles) : setTimeout(wait, 20);
+            wait();""")
         self.assertEqual(len(saved), 1)
         self.assertTrue(saved[0].startswith('<?xml version="1.0" encoding="UTF-8"?>\n<svg '))
         self.assertIn(' xmlns="http://www.w3.org/2000/svg"', saved[0].split(">")[1])
