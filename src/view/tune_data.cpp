@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 
 #include "export/table.h"
 
@@ -24,26 +23,27 @@ void append_array(std::string& out, std::initializer_list<std::int64_t> numbers)
 // The number of analysed chords the text output shows: those that start
 // before the unfinished last bar (the chords are in time order).
 std::uint32_t shown_chords(const AnalysedChart& chart) {
-  const auto shown = std::partition_point(chart.chords.begin(), chart.chords.end(),
-                                          [&](const AnalysedChord& chord) { return chart.is_shown(chord); });
-  return static_cast<std::uint32_t>(shown - chart.chords.begin());
+  std::uint32_t shown = 0;
+  while (shown < chart.chords.size() && chart.is_shown(chart.chords[shown])) ++shown;
+  return shown;
 }
 
-// The written chords, each as [bar, onset, beats, symbol, chord], with the
-// symbols listed once each in their own array.
+// The chart's symbols, each once, and the written chords, each as [bar,
+// onset, beats, symbol, chord].
 void append_written(std::string& out, const AnalysedChart& chart) {
-  std::map<std::string_view, std::size_t> symbol_index;
-  std::string symbols;
-  std::string written;
+  out += "\"symbols\":[";
+  for (std::size_t i = 0; i < chart.symbols.size(); ++i) {
+    out += (i == 0 ? "" : ",") + script_safe_string(chart.symbols[i].text);
+  }
+  out += "],\"written\":[";
+  bool first = true;
   for (const WrittenChord& chord : chart.written) {
     if (chord.onset >= chart.shown_beats) break;
-    const auto [entry, added] = symbol_index.try_emplace(chord.symbol, symbol_index.size());
-    if (added) symbols += (symbols.empty() ? "" : ",") + script_safe_string(chord.symbol);
-    if (!written.empty()) written += ',';
-    append_array(written, {chord.bar, chord.onset, chord.duration, static_cast<std::int64_t>(entry->second),
-                           chord.chord});
+    if (!first) out += ',';
+    append_array(out, {chord.bar, chord.onset, chord.duration, chord.symbol, chord.chord});
+    first = false;
   }
-  out += "\"symbols\":[" + symbols + "],\"written\":[" + written + "]";
+  out += "]";
 }
 
 // The analysed chords, each as [first written chord, label, region], followed

@@ -31,7 +31,7 @@ TEST(TuneData, LeavesOutTheUnfinishedLastBarAndWhatPointsIntoIt) {
   // shown, nor the II-V and the arrow that reach into it.
   const std::string data = tune_data(analysed("Meter: 3/4\n|CMaj7 | Am7 | CMaj7 | Dm7 | G7 |\n"));
   EXPECT_NE(data.find("\"written\":[[0,0,3,0,0],[1,3,3,1,1],[2,6,3,0,2],[3,9,3,2,3]]"), std::string::npos) << data;
-  EXPECT_EQ(data.find("\"G7\""), std::string::npos) << data;
+  EXPECT_EQ(data.find("[4,"), std::string::npos) << data;
   EXPECT_NE(data.find("\"groups\":[]"), std::string::npos) << data;
 }
 
