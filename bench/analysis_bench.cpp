@@ -25,8 +25,8 @@ sorvo::Chart many_keys(std::int64_t chords) {
   sorvo::Chart chart;
   for (std::int64_t n = 0; n < chords; n += 3) {
     const auto& key = two_five_ones[static_cast<std::size_t>(n / 3 % 12)];
-    chart.bars.add_bar(std::vector<sorvo::BarEntry>{{key[0], 2}, {key[1], 2}});
-    if (n + 2 < chords) chart.bars.add_bar(std::vector<sorvo::BarEntry>{{key[2], 4}});
+    chart.bars.add_bar(std::vector<sorvo::ChordBeats>{{key[0], 2}, {key[1], 2}});
+    if (n + 2 < chords) chart.bars.add_bar(std::vector<sorvo::ChordBeats>{{key[2], 4}});
   }
   return chart;
 }
@@ -35,7 +35,7 @@ sorvo::Chart many_keys(std::int64_t chords) {
 sorvo::Chart one_key(std::int64_t chords) {
   constexpr std::array<const char*, 4> cycle = {"Dm7", "G7", "CMaj7", "Am7"};
   sorvo::Chart chart;
-  for (std::int64_t n = 0; n < chords; ++n) chart.bars.add_bar(std::vector<sorvo::BarEntry>{{cycle[static_cast<std::size_t>(n % 4)], 4}});
+  for (std::int64_t n = 0; n < chords; ++n) chart.bars.add_bar(std::vector<sorvo::ChordBeats>{{cycle[static_cast<std::size_t>(n % 4)], 4}});
   return chart;
 }
 

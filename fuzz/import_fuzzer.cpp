@@ -19,7 +19,7 @@ namespace {
 void read_back(const sorvo::import::ImportedTune& tune) {
   try {
     const sorvo::Chart chart = sorvo::chart_reader::read_chart(tune.chart);
-    for (const sorvo::BarEntry& entry : chart.bars.chords()) (void)sorvo::Chord::of_string(entry.first);
+    for (const sorvo::ChordBeats& entry : chart.bars.chords()) (void)sorvo::Chord::of_string(entry.first);
   } catch (const sorvo::Error& error) {
     std::fprintf(stderr, "import_fuzzer: the chart written for \"%s\" does not read back: %s\n%s",
                  tune.name.c_str(), error.what(), tune.chart.c_str());

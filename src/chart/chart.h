@@ -22,7 +22,7 @@ struct Rhythm {
 
 // One chord of a bar: its name as written, a view into the chart's text (a
 // bar-start "_" names the chord it repeats), and its number of beats.
-using BarEntry = std::pair<std::string_view, std::int64_t>;
+using ChordBeats = std::pair<std::string_view, std::int64_t>;
 
 // The bars of a chart, kept flat: every chord of every bar in one list, bar
 // after bar, and where each bar ends in it.
@@ -30,15 +30,15 @@ class BarList {
  public:
   std::size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
-  std::span<const BarEntry> operator[](std::size_t bar) const {
+  std::span<const ChordBeats> operator[](std::size_t bar) const {
     const std::size_t start = bar == 0 ? 0 : ends_[bar - 1];
-    return std::span<const BarEntry>(chords_).subspan(start, ends_[bar] - start);
+    return std::span<const ChordBeats>(chords_).subspan(start, ends_[bar] - start);
   }
   // Every chord of the chart, in order.
-  const std::vector<BarEntry>& chords() const { return chords_; }
+  const std::vector<ChordBeats>& chords() const { return chords_; }
 
   // A bar is built chord by chord: add to it, then close it.
-  void add_chord(BarEntry chord) { chords_.push_back(chord); }
+  void add_chord(ChordBeats chord) { chords_.push_back(chord); }
   // Adds beats to the newest chord of the bar being built; false when the
   // bar has no chord yet.
   bool extend_chord(std::int64_t beats) {
@@ -52,7 +52,7 @@ class BarList {
     chords_.reserve(chords);
     ends_.reserve(bars);
   }
-  void add_bar(std::span<const BarEntry> bar) {
+  void add_bar(std::span<const ChordBeats> bar) {
     chords_.insert(chords_.end(), bar.begin(), bar.end());
     close_bar();
   }
@@ -60,7 +60,7 @@ class BarList {
   friend bool operator==(const BarList&, const BarList&) = default;
 
  private:
-  std::vector<BarEntry> chords_;
+  std::vector<ChordBeats> chords_;
   std::vector<std::size_t> ends_;
 };
 

@@ -48,20 +48,24 @@ bool is_one_of(const Key& key, const Key& home, const std::vector<RelativeKey>& 
   return std::ranges::any_of(list, [&](const RelativeKey& r) { return same_relative_key(relative, r); });
 }
 
-bool is_plain_chord(const AnalysisElement& element) {
-  return element.get_if<AnalysisElement::Chord>() != nullptr;
+// Two plain chords, Dominant then Tonic, given the elements' classes.
+bool is_plain_V_I(std::span<const AnalysisElement> elements, const ClassArray& classes) {
+  return elements.size() == 2 && std::ranges::all_of(elements, is_plain_chord<TimedChord>) &&
+         classes == ClassArray{ChordClass::Dominant, ChordClass::Tonic};
 }
 
-// Two plain chords, Dominant then Tonic in the key.
-bool is_plain_V_I(std::span<const AnalysisElement> elements, const Key& key) {
-  return elements.size() == 2 && std::ranges::all_of(elements, is_plain_chord) &&
-         classify_all(elements, key) == ClassArray{ChordClass::Dominant, ChordClass::Tonic};
+// One plain chord, the Tonic, given its class.
+bool is_plain_I(std::span<const AnalysisElement> elements, const ClassArray& classes) {
+  return elements.size() == 1 && is_plain_chord(elements.front()) && classes == ClassArray{ChordClass::Tonic};
 }
 
-// One plain chord, the key's Tonic.
-bool is_plain_I(std::span<const AnalysisElement> elements, const Key& key) {
-  return elements.size() == 1 && is_plain_chord(elements.front()) &&
-         classify_all(elements, key) == ClassArray{ChordClass::Tonic};
+// The region barely holds on to its own key: its Tonic is brief, or it is
+// only a plain V-I (or, where a lone I counts, a plain I). Each element is
+// classified in the key once, for all three tests.
+bool stays_briefly(const KeyRegion& region, bool lone_tonic_counts) {
+  const ClassArray classes = classify_all(region.elements, region.key);
+  return tonic_is_brief(region.elements, classes) || is_plain_V_I(region.elements, classes) ||
+         (lone_tonic_counts && is_plain_I(region.elements, classes));
 }
 
 // IV, then IVm of a single element, then I: the first two join the third.
@@ -75,8 +79,7 @@ bool is_IV_IVm_I_prefix(std::span<const KeyRegion> r) {
 bool is_x_I_prefix(std::span<const KeyRegion> r) {
   const KeyRegion& lead_in = r[0];
   return is_one_of(lead_in.key, r[1].key, lead_in_keys()) && fits_key(lead_in.elements, r[1].key) &&
-         (tonic_is_brief(lead_in.elements, lead_in.key) ||
-          is_plain_V_I(lead_in.elements, lead_in.key) || is_plain_I(lead_in.elements, lead_in.key));
+         stays_briefly(lead_in, true);
 }
 
 bool is_I_IV_IVm_I(std::span<const KeyRegion> r) {
@@ -88,9 +91,7 @@ bool is_I_IV_IVm_I(std::span<const KeyRegion> r) {
 bool is_I_x_I(std::span<const KeyRegion> r) {
   const KeyRegion& excursion = r[1];
   return r[0].key == r[2].key && is_one_of(excursion.key, r[0].key, excursion_keys()) &&
-         fits_key(excursion.elements, r[0].key) &&
-         (tonic_is_brief(excursion.elements, excursion.key) ||
-          is_plain_V_I(excursion.elements, excursion.key));
+         fits_key(excursion.elements, r[0].key) && stays_briefly(excursion, false);
 }
 
 // The regions of the window as one region in the given key.
@@ -162,13 +163,13 @@ Rational weighted_duration(const AnalysisElement& element) {
   return total;
 }
 
-bool tonic_is_brief(std::span<const AnalysisElement> elements, const Key& key) {
+bool tonic_is_brief(std::span<const AnalysisElement> elements, std::span<const ChordClass> classes) {
   Rational tonic = 0;
   Rational total = 0;
-  for (const AnalysisElement& element : elements) {
-    const Rational beats = weighted_duration(element);
+  for (std::size_t e = 0; e < elements.size(); ++e) {
+    const Rational beats = weighted_duration(elements[e]);
     total += beats;
-    if (classify(element, key) == ChordClass::Tonic) tonic += beats;
+    if (classes[e] == ChordClass::Tonic) tonic += beats;
   }
   return tonic < total / Rational(2);
 }

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "keys/chord_class.h"
 #include "keys/key_region.h"
 #include "theory/rational.h"
 #include "theory/roman.h"
@@ -26,8 +27,9 @@ bool same_relative_key(const RelativeKey& a, const RelativeKey& b);
 
 // Beats of the element, a turnaround counting with the mean of its chords.
 Rational weighted_duration(const AnalysisElement& element);
-// The key's Tonic elements last less than half of the whole.
-bool tonic_is_brief(std::span<const AnalysisElement> elements, const Key& key);
+// The Tonic elements last less than half of the whole, given each element's
+// class in the key.
+bool tonic_is_brief(std::span<const AnalysisElement> elements, std::span<const ChordClass> classes);
 
 // The two prefix merges look at the head of the list only, once each; the
 // scanning merges test every position, and again after each merge.

@@ -2,12 +2,10 @@
 // before it ends, and equal neighbours become one chord.
 #pragma once
 
-#include <cstdint>
 #include <span>
-#include <string_view>
-#include <utility>
 #include <vector>
 
+#include "chart/chart.h"
 #include "chords/simplified_chord.h"
 #include "structure/chord_symbol_cache.h"
 #include "structure/element.h"
@@ -23,9 +21,6 @@ struct TimedChord {
 };
 
 using AnalysisElement = Element<TimedChord>;
-
-// One chord of the chart, as written, with its number of beats.
-using ChordBeats = std::pair<std::string_view, std::int64_t>;
 
 namespace structure {
 

@@ -72,6 +72,12 @@ class Element {
   std::shared_ptr<const Case> node_;
 };
 
+// The element is one chord rather than a group.
+template <typename Leaf>
+bool is_plain_chord(const Element<Leaf>& element) {
+  return element.template get_if<typename Element<Leaf>::Chord>() != nullptr;
+}
+
 // The chord that starts the element (a passing-chord pair starts with its
 // passing chord) and the one that sounds last. Groups are never empty as
 // built; an empty one fails with "No first element on empty list" / "No last

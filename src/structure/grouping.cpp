@@ -54,7 +54,6 @@ const std::vector<Pattern>& turnaround_patterns() {
 
 using Elements = std::span<const AnalysisElement>;
 
-bool is_plain_chord(const AnalysisElement& e) { return e.get_if<AnalysisElement::Chord>() != nullptr; }
 bool is_turnaround(const AnalysisElement& e) {
   return e.get_if<AnalysisElement::Turnaround>() != nullptr;
 }

@@ -172,7 +172,7 @@ TEST(ReadChart, ARepeatedChordKeepsOneCopyOfItsText) {
   // Every bar-start "_" names the chord it repeats without copying its text.
   const Chart chart = chart_reader::read_chart("|C:3.5.b7.9.#11.13 |\n|_ | _ |\n");
   ASSERT_EQ(chart.bars.size(), 3u);
-  for (const BarEntry& chord : chart.bars.chords()) {
+  for (const ChordBeats& chord : chart.bars.chords()) {
     EXPECT_EQ(chord.first.data(), chart.bars[0][0].first.data());
   }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "key_test_helpers.h"
+#include "keys/classification.h"
 #include "support/failure_message.h"
 
 namespace sorvo::keys {
@@ -55,14 +56,17 @@ TEST(Merges, Durations) {
 }
 
 TEST(Merges, BriefTonics) {
-  EXPECT_TRUE(tonic_is_brief(chords({"Em7", "A7", "Dm7"}), key("Dm")));   // 4 of 12 beats
-  EXPECT_FALSE(tonic_is_brief(chords({"Dm7", "A7", "Dm7"}), key("Dm")));  // 8 of 12
-  EXPECT_FALSE(tonic_is_brief(chords({"A7", "Dm7"}), key("Dm")));         // exactly half
-  EXPECT_FALSE(tonic_is_brief({}, key("C")));
+  auto brief = [](const std::vector<AnalysisElement>& elements, std::string_view key_name) {
+    return tonic_is_brief(elements, classify_all(elements, key(key_name)));
+  };
+  EXPECT_TRUE(brief(chords({"Em7", "A7", "Dm7"}), "Dm"));   // 4 of 12 beats
+  EXPECT_FALSE(brief(chords({"Dm7", "A7", "Dm7"}), "Dm"));  // 8 of 12
+  EXPECT_FALSE(brief(chords({"A7", "Dm7"}), "Dm"));         // exactly half
+  EXPECT_FALSE(brief({}, "C"));
   // A turnaround counts with its first chord's class and its mean duration:
   // 2 tonic beats of 5 here, where its full 8 beats would be more than half.
   const AnalysisElement turnaround = AnalysisElement::Turnaround{chords({"CMaj7", "Am7", "Dm7", "G7"}, 2)};
-  EXPECT_TRUE(tonic_is_brief(std::vector{turnaround, chord("F", 8, 3)}, key("C")));
+  EXPECT_TRUE(brief(std::vector{turnaround, chord("F", 8, 3)}, "C"));
 }
 
 TEST(Merges, ExcursionsFoldBackIntoTheSurroundingKey) {
