@@ -26,11 +26,15 @@ std::optional<SymbolReading> chord_symbol(std::string_view root, std::string_vie
     shortened = true;
   }
   if (!intervals) return std::nullopt;
-  std::string text = std::string(root).append(":").append(*intervals);
-  if (!bass.empty()) text.append("/").append(bass);
-  std::optional<std::string> symbol = canonical(text);
+  std::optional<std::string> symbol = interval_symbol(root, *intervals, bass);
   if (!symbol) return std::nullopt;
   return SymbolReading{*symbol, shortened};
+}
+
+std::optional<std::string> interval_symbol(std::string_view root, std::string_view intervals, std::string_view bass) {
+  std::string text = std::string(root).append(":").append(intervals);
+  if (!bass.empty()) text.append("/").append(bass);
+  return canonical(text);
 }
 
 }  // namespace sorvo::import

@@ -20,4 +20,10 @@ struct SymbolReading {
 // analyser cannot spell the chord's notes.
 std::optional<SymbolReading> chord_symbol(std::string_view root, std::string_view quality, std::string_view bass);
 
+// The symbol for a root, the intervals above it ("3.5.b7") and a bass note
+// (empty for none), in the analyser's own spelling: named from its chord
+// table where the table has the list. Nothing when the analyser cannot read
+// the intervals or spell the chord's notes.
+std::optional<std::string> interval_symbol(std::string_view root, std::string_view intervals, std::string_view bass);
+
 }  // namespace sorvo::import

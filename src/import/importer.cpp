@@ -1,12 +1,18 @@
 #include "import/importer.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 #include "import/chart_writer.h"
 #include "import/distinct_texts.h"
 #include "import/ireal_chart.h"
 #include "import/jazz_file.h"
+#include "import/musicxml_archive.h"
+#include "import/musicxml_error.h"
+#include "import/musicxml_tune.h"
 #include "import/report_text.h"
+#include "theory/errors.h"
 
 namespace sorvo::import {
 
@@ -65,6 +71,33 @@ std::vector<ImportedTune> import_text(std::string_view text, std::string_view so
     for (const IrealSong& song : read_links(text)) add(ireal_tune(song));
   }
   return tunes;
+}
+
+bool is_score(std::string_view name, std::string_view bytes) {
+  std::string extension(name.substr(std::min(name.size(), name.rfind('.'))));
+  std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == ".musicxml" || extension == ".xml" || extension == ".mxl") return true;
+  std::string_view start = bytes.substr(0, 4096);
+  return musicxml::is_archive(bytes) || start.find("<score-partwise") != std::string_view::npos ||
+         start.find("<score-timewise") != std::string_view::npos;
+}
+
+std::variant<ImportedTune, std::string> import_score(std::string_view name, std::string_view bytes) {
+  try {
+    std::string unpacked;
+    if (musicxml::is_archive(bytes)) {
+      unpacked = musicxml::score_in_archive(bytes);
+      bytes = unpacked;
+    }
+    musicxml::Score score = musicxml::read_score(bytes);
+    if (score.title.empty() && name != "-") score.title = std::filesystem::path(name).stem().string();
+    return imported(musicxml::score_tune(score));
+  } catch (const musicxml::ScoreError& error) {
+    return std::string(error.what());
+  } catch (const Error&) {
+    // Exact time values overflow only on durations no score writes.
+    return std::string("durations too fine to count exactly");
+  }
 }
 
 }  // namespace sorvo::import

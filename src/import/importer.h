@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace sorvo::import {
@@ -35,5 +36,15 @@ struct ImportedTune {
 // (the caller reports it). Each tune records the source's name and its place
 // in it, from 1.
 std::vector<ImportedTune> import_text(std::string_view text, std::string_view source = {});
+
+// Whether an input is a MusicXML score: named .musicxml, .xml or .mxl, or
+// (read from standard input) a zip archive or a document that opens with a
+// score element.
+bool is_score(std::string_view name, std::string_view bytes);
+
+// The one tune of a MusicXML score, plain or compressed; or, when the bytes
+// are no readable score, why not. A score without a title is named after its
+// file (the name given, "-" for standard input).
+std::variant<ImportedTune, std::string> import_score(std::string_view name, std::string_view bytes);
 
 }  // namespace sorvo::import

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include "import/importer.h"
@@ -113,7 +114,15 @@ class Importer {
   int run(const std::string& input) {
     const std::string shown = input == "-" ? "standard input" : input;
     try {
-      const std::vector<ImportedTune> tunes = sorvo::import::import_text(sorvo::import::read_input(input), shown);
+      const std::string text = sorvo::import::read_input(input);
+      if (sorvo::import::is_score(input, text)) {
+        std::variant<ImportedTune, std::string> score = sorvo::import::import_score(input, text);
+        if (const std::string* reason = std::get_if<std::string>(&score)) return input_error(shown + ": " + *reason);
+        ImportedTune tune = std::get<ImportedTune>(std::move(score));
+        tune.facts.source = shown;
+        return write(tune, shown);
+      }
+      const std::vector<ImportedTune> tunes = sorvo::import::import_text(text, shown);
       if (tunes.empty()) return input_error(shown + ": no irealb://, irealbook:// or **jazz data");
       int status = 0;
       for (const ImportedTune& tune : tunes) status = std::max(status, write(tune, shown));

@@ -1,0 +1,192 @@
+#include "import/musicxml_harmony.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+#include "chords/interval_list.h"
+#include "import/chord_symbol.h"
+#include "import/qualities.h"
+#include "theory/errors.h"
+#include "theory/note.h"
+
+namespace sorvo::import::musicxml {
+
+namespace {
+
+struct Kind {
+  std::string_view name;       // the value of <kind>
+  std::string_view intervals;  // above the root, as the analyser reads them
+};
+
+// Every kind MusicXML names but "none" and "other". The sevenths of the
+// diminished seventh and the augmented sixths are spelled as the chord table
+// spells the chords they sound as.
+constexpr std::array<Kind, 31> kinds = {{
+    {"major", "3.5"},
+    {"minor", "b3.5"},
+    {"augmented", "3.#5"},
+    {"diminished", "b3.b5"},
+    {"dominant", "3.5.b7"},
+    {"major-seventh", "3.5.7"},
+    {"minor-seventh", "b3.5.b7"},
+    {"diminished-seventh", "b3.b5.6"},
+    {"augmented-seventh", "3.#5.b7"},
+    {"half-diminished", "b3.b5.b7"},
+    {"major-minor", "b3.5.7"},
+    {"major-sixth", "3.5.6"},
+    {"minor-sixth", "b3.5.6"},
+    {"dominant-ninth", "3.5.b7.9"},
+    {"major-ninth", "3.5.7.9"},
+    {"minor-ninth", "b3.5.b7.9"},
+    {"dominant-11th", "3.5.b7.9.11"},
+    {"major-11th", "3.5.7.9.11"},
+    {"minor-11th", "b3.5.b7.9.11"},
+    {"dominant-13th", "3.5.b7.9.11.13"},
+    {"major-13th", "3.5.7.9.13"},
+    {"minor-13th", "b3.5.b7.9.11.13"},
+    {"suspended-second", "2.5"},
+    {"suspended-fourth", "4.5"},
+    {"Neapolitan", "3.5"},
+    {"Italian", "3.b7"},
+    {"French", "3.b5.b7"},
+    {"German", "3.5.b7"},
+    {"pedal", "1"},
+    {"power", "5"},
+    {"Tristan", "b3.b5.b7"},
+}};
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && std::string_view(" \t\r\n").find(text.front()) != std::string_view::npos) text.remove_prefix(1);
+  while (!text.empty() && std::string_view(" \t\r\n").find(text.back()) != std::string_view::npos) text.remove_suffix(1);
+  return text;
+}
+
+// A whole number written as MusicXML writes decimals ("1", "-1", "1.0");
+// nothing for a fraction or other text.
+std::optional<int> whole_number(std::string_view text) {
+  text = trimmed(text);
+  if (text.starts_with('+')) text.remove_prefix(1);
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc()) return std::nullopt;
+  std::string_view rest(end, static_cast<std::size_t>(text.data() + text.size() - end));
+  if (rest.starts_with('.') && rest.find_first_not_of('0', 1) == std::string_view::npos) rest = {};
+  if (!rest.empty()) return std::nullopt;
+  return value;
+}
+
+// A step "A" to "G" with an alteration of up to two semitones either way.
+std::optional<Note> note_of(std::string_view step, std::string_view alter) {
+  step = trimmed(step);
+  if (step.size() != 1 || step.front() < 'A' || step.front() > 'G') return std::nullopt;
+  std::optional<int> semitones = trimmed(alter).empty() ? 0 : whole_number(alter);
+  if (!semitones || *semitones < -2 || *semitones > 2) return std::nullopt;
+  return Note::of_n_alt((step.front() - 'A' + 5) % 7, *semitones);
+}
+
+std::optional<IntervalList> kind_intervals(const WrittenHarmony& harmony) {
+  std::string_view kind = trimmed(harmony.kind);
+  if (kind.empty()) kind = "major";  // the element's default
+  auto row = std::ranges::find(kinds, kind, &Kind::name);
+  if (row != kinds.end()) return interval_list::of_string(row->intervals);
+  std::optional<std::string_view> quality = qualities::intervals(qualities::from_word_spelling(trimmed(harmony.kind_text)));
+  if (quality) return interval_list::of_string(*quality);
+  return std::nullopt;
+}
+
+// Applies one degree; false when it cannot be (a degree out of range, or
+// taking away the root).
+bool apply(const Degree& degree, IntervalList& intervals) {
+  std::optional<int> value = whole_number(degree.value);
+  std::optional<int> alter = trimmed(degree.alter).empty() ? 0 : whole_number(degree.alter);
+  std::string_view type = trimmed(degree.type);
+  if (!value || !alter || *value < 1 || *value > 13 || *alter < -2 || *alter > 2) return false;
+  const int index = *value - 1;
+  auto same_degree = [&](Interval interval) { return interval.i() == index; };
+  if (type == "subtract") {
+    if (*value == 1) return false;
+    std::erase_if(intervals, same_degree);
+    return true;
+  }
+  if (type != "add" && type != "alter") return false;
+  const Interval changed = Interval::of_i_alt(index, *alter);
+  if (type == "alter") std::erase_if(intervals, same_degree);
+  if (std::ranges::find(intervals, changed) == intervals.end()) {
+    intervals.insert(std::ranges::upper_bound(intervals, changed), changed);
+  }
+  return true;
+}
+
+std::string bass_of(const WrittenHarmony& harmony, Note root, const IntervalList& intervals, bool& unreadable) {
+  if (!trimmed(harmony.bass_step).empty()) {
+    std::optional<Note> bass = note_of(harmony.bass_step, harmony.bass_alter);
+    unreadable = !bass;
+    return bass ? bass->to_string() : "";
+  }
+  if (trimmed(harmony.inversion).empty()) return "";
+  std::optional<int> inversion = whole_number(harmony.inversion);
+  if (!inversion || *inversion < 0 || *inversion > static_cast<int>(intervals.size())) {
+    unreadable = true;
+    return "";
+  }
+  if (*inversion == 0) return "";
+  try {
+    return root.add_interval(intervals[static_cast<std::size_t>(*inversion - 1)]).to_string();
+  } catch (const Error&) {
+    unreadable = true;
+    return "";
+  }
+}
+
+// "#", "bb" ...: an alteration as written in a chord name.
+std::string accidentals(std::string_view alter) {
+  std::optional<int> semitones = whole_number(alter);
+  if (!semitones || std::abs(*semitones) > 2) return "";
+  return std::string(static_cast<std::size_t>(std::abs(*semitones)), *semitones > 0 ? '#' : 'b');
+}
+
+}  // namespace
+
+std::string written_name(const WrittenHarmony& harmony) {
+  std::string name = std::string(trimmed(harmony.root_step)) + accidentals(harmony.root_alter);
+  std::string_view text = trimmed(harmony.kind_text);
+  std::string_view kind = trimmed(harmony.kind);
+  if (!text.empty()) {
+    name.append(text);
+  } else if (!kind.empty() && kind != "major") {
+    name.append(" ").append(kind);
+  }
+  std::string changes;
+  for (const Degree& degree : harmony.degrees) {
+    changes.append(changes.empty() ? "(" : ", ").append(trimmed(degree.type)).append(" ");
+    changes.append(accidentals(degree.alter)).append(trimmed(degree.value));
+  }
+  return changes.empty() ? name : name + changes + ")";
+}
+
+std::optional<HarmonyReading> read_harmony(const WrittenHarmony& harmony) {
+  if (trimmed(harmony.kind) == "none") return HarmonyReading{"", std::nullopt};
+  std::optional<Note> root = note_of(harmony.root_step, harmony.root_alter);
+  if (!root) return std::nullopt;
+  HarmonyReading reading;
+  bool lost = false;
+  std::optional<IntervalList> intervals = kind_intervals(harmony);
+  if (!intervals) {
+    intervals = interval_list::of_string("3.5");
+    lost = true;
+  }
+  for (const Degree& degree : harmony.degrees) lost = !apply(degree, *intervals) || lost;
+  if (intervals->empty()) intervals->push_back(Interval::of_i_alt(0, 0));
+  bool bass_lost = false;
+  std::string bass = bass_of(harmony, *root, *intervals, bass_lost);
+  std::optional<std::string> symbol = interval_symbol(root->to_string(), interval_list::to_string(*intervals), bass);
+  if (!symbol) return std::nullopt;
+  reading.symbol = *symbol;
+  if (lost || bass_lost) reading.note = written_name(harmony) + " read as " + reading.symbol;
+  return reading;
+}
+
+}  // namespace sorvo::import::musicxml

@@ -1,0 +1,282 @@
+#include "import/musicxml_score.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <pugixml.hpp>
+
+#include "import/musicxml_error.h"
+#include "theory/errors.h"
+
+namespace sorvo::import::musicxml {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::optional<int> whole_number(std::string_view text) {
+  text = trimmed(text);
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A decimal such as "3" or "1.5", exactly; nothing for other text or for
+// values no score writes (a billion divisions, more than six decimals).
+std::optional<Rational> decimal(std::string_view text) {
+  text = trimmed(text);
+  bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  std::size_t point = std::min(text.find('.'), text.size());
+  std::string_view whole = text.substr(0, point);
+  std::string_view fraction = point < text.size() ? text.substr(point + 1) : std::string_view();
+  if ((whole.empty() && fraction.empty()) || whole.size() > 9 || fraction.size() > 6) return std::nullopt;
+  std::int64_t numerator = 0;
+  std::int64_t denominator = 1;
+  for (char digit : whole) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    numerator = numerator * 10 + (digit - '0');
+  }
+  for (char digit : fraction) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    numerator = numerator * 10 + (digit - '0');
+    denominator *= 10;
+  }
+  return Rational::of_fraction(negative ? -numerator : numerator, denominator);
+}
+
+std::string text_of(pugi::xml_node node) { return std::string(trimmed(node.child_value())); }
+
+// "3+2" beats count as five.
+std::optional<Meter> meter_of(pugi::xml_node time) {
+  int count = 0;
+  for (std::string_view part = time.child_value("beats"); !part.empty();) {
+    std::size_t plus = std::min(part.find('+'), part.size());
+    std::optional<int> beats = whole_number(part.substr(0, plus));
+    if (!beats || *beats <= 0 || *beats > 99) return std::nullopt;
+    count += *beats;
+    part = plus < part.size() ? part.substr(plus + 1) : std::string_view();
+  }
+  std::optional<int> unit = whole_number(time.child_value("beat-type"));
+  if (count <= 0 || count > 99 || !unit || *unit <= 0 || *unit > 64 || (*unit & (*unit - 1)) != 0) return std::nullopt;
+  return Meter{count, *unit};
+}
+
+WrittenHarmony written_harmony(pugi::xml_node harmony) {
+  WrittenHarmony written;
+  pugi::xml_node root = harmony.child("root");
+  written.root_step = text_of(root.child("root-step"));
+  written.root_alter = text_of(root.child("root-alter"));
+  written.kind = text_of(harmony.child("kind"));
+  written.kind_text = trimmed(harmony.child("kind").attribute("text").value());
+  for (pugi::xml_node degree : harmony.children("degree")) {
+    written.degrees.push_back(
+        {text_of(degree.child("degree-value")), text_of(degree.child("degree-alter")), text_of(degree.child("degree-type"))});
+  }
+  pugi::xml_node bass = harmony.child("bass");
+  written.bass_step = text_of(bass.child("bass-step"));
+  written.bass_alter = text_of(bass.child("bass-alter"));
+  written.inversion = text_of(harmony.child("inversion"));
+  return written;
+}
+
+// "1, 2", "1 2" or "1,2"; passes out of any sensible range are dropped.
+std::vector<int> ending_passes(std::string_view text) {
+  std::vector<int> passes;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find_first_of(", ", at);
+    if (end == std::string_view::npos) end = text.size();
+    std::optional<int> pass = whole_number(text.substr(at, end - at));
+    if (pass && *pass >= 1 && *pass <= 1000) passes.push_back(*pass);
+    at = end + 1;
+  }
+  return passes;
+}
+
+// The state that runs on from measure to measure: the meter, the divisions
+// of a quarter note, and the numbered ending open at the end of a measure.
+class MeasureReader {
+ public:
+  Measure read(pugi::xml_node measure, pugi::xml_node content) {
+    Measure result;
+    result.implicit = std::string_view(measure.attribute("implicit").value()) == "yes";
+    read_music(content, result);
+    read_barlines(content, result.marks);
+    for (pugi::xml_node sound : content.children("sound")) read_sound(sound, result.marks);
+    for (pugi::xml_node direction : content.children("direction")) {
+      for (pugi::xml_node sound : direction.children("sound")) read_sound(sound, result.marks);
+    }
+    return result;
+  }
+
+ private:
+  void read_music(pugi::xml_node content, Measure& result) {
+    Rational position;
+    Rational end;
+    for (pugi::xml_node child : content.children()) {
+      std::string_view name = child.name();
+      if (name == "attributes") {
+        read_attributes(child);
+      } else if (name == "note") {
+        if (!child.child("chord") && !child.child("grace")) position += duration(child);
+      } else if (name == "forward") {
+        position += duration(child);
+      } else if (name == "backup") {
+        position = std::max(Rational(), position - duration(child));
+      } else if (name == "harmony" && child.child("root")) {
+        // (A harmony without a root names a function, a roman numeral, not a chord.)
+        Rational onset = position;
+        if (std::optional<Rational> offset = decimal(child.child_value("offset"))) onset += *offset / divisions_;
+        result.harmonies.push_back({std::max(Rational(), onset), written_harmony(child)});
+      }
+      end = std::max(end, position);
+    }
+    result.meter = meter_;
+    Rational meter_length = Rational::of_fraction(4 * meter_.count, meter_.unit);
+    result.length = end > Rational() ? end : meter_length;
+  }
+
+  void read_attributes(pugi::xml_node attributes) {
+    std::optional<Rational> divisions = decimal(attributes.child_value("divisions"));
+    if (divisions && *divisions > Rational()) divisions_ = *divisions;
+    if (std::optional<Meter> meter = meter_of(attributes.child("time"))) meter_ = *meter;
+  }
+
+  Rational duration(pugi::xml_node element) const {
+    std::optional<Rational> length = decimal(element.child_value("duration"));
+    return length && *length > Rational() ? *length / divisions_ : Rational();
+  }
+
+  void read_barlines(pugi::xml_node content, FormMarks& marks) {
+    bool ending_closes = false;
+    for (pugi::xml_node barline : content.children("barline")) {
+      for (pugi::xml_node repeat : barline.children("repeat")) {
+        std::string_view direction = repeat.attribute("direction").value();
+        if (direction == "forward") marks.repeat_start = true;
+        if (direction == "backward") {
+          std::optional<int> times = whole_number(repeat.attribute("times").value());
+          marks.repeat_end = times && *times >= 1 ? std::min(*times, 100) : 2;
+        }
+      }
+      for (pugi::xml_node ending : barline.children("ending")) {
+        std::string_view type = ending.attribute("type").value();
+        if (type == "start") {
+          open_ending_ = ending_passes(ending.attribute("number").value());
+          // Endings without numbers count on from the one before.
+          if (open_ending_.empty()) open_ending_ = {last_pass_ + 1};
+          marks.ending_start = true;
+        } else if (type == "stop" || type == "discontinue") {
+          ending_closes = true;
+        }
+      }
+    }
+    marks.ending = open_ending_;
+    last_pass_ = open_ending_.empty() ? 0 : std::ranges::max(open_ending_);
+    // An ending left open ends with its backward repeat.
+    if (ending_closes || marks.repeat_end > 0) open_ending_.clear();
+  }
+
+  static void read_sound(pugi::xml_node sound, FormMarks& marks) {
+    if (sound.attribute("segno")) marks.segno = true;
+    if (sound.attribute("coda")) marks.coda = true;
+    if (sound.attribute("tocoda")) marks.to_coda = true;
+    if (sound.attribute("fine")) marks.fine = true;
+    if (std::string_view(sound.attribute("dacapo").value()) == "yes") marks.jump = Jump::da_capo;
+    if (sound.attribute("dalsegno")) marks.jump = Jump::dal_segno;
+  }
+
+  Meter meter_;
+  Rational divisions_ = 1;
+  std::vector<int> open_ending_;
+  int last_pass_ = 0;
+};
+
+bool holds_harmony(pugi::xml_node content) { return static_cast<bool>(content.child("harmony").child("root")); }
+
+// Each measure of one part: the measure element and the element holding its
+// music (the same in a partwise score; the part within the measure in a
+// timewise one).
+using PartMeasures = std::vector<std::pair<pugi::xml_node, pugi::xml_node>>;
+
+PartMeasures partwise_measures(pugi::xml_node score) {
+  PartMeasures first;
+  for (pugi::xml_node part : score.children("part")) {
+    PartMeasures measures;
+    bool harmonies = false;
+    for (pugi::xml_node measure : part.children("measure")) {
+      measures.emplace_back(measure, measure);
+      harmonies = harmonies || holds_harmony(measure);
+    }
+    if (harmonies) return measures;
+    if (first.empty()) first = std::move(measures);
+  }
+  return first;
+}
+
+PartMeasures timewise_measures(pugi::xml_node score) {
+  std::vector<std::string> ids;
+  for (pugi::xml_node part : score.child("part-list").children("score-part")) ids.emplace_back(part.attribute("id").value());
+  PartMeasures first;
+  for (const std::string& id : ids) {
+    PartMeasures measures;
+    bool harmonies = false;
+    for (pugi::xml_node measure : score.children("measure")) {
+      pugi::xml_node content = measure.find_child_by_attribute("part", "id", id.c_str());
+      if (!content) continue;
+      measures.emplace_back(measure, content);
+      harmonies = harmonies || holds_harmony(content);
+    }
+    if (harmonies) return measures;
+    if (first.empty()) first = std::move(measures);
+  }
+  return first;
+}
+
+std::string title_of(pugi::xml_node score) {
+  std::string title = text_of(score.child("work").child("work-title"));
+  return title.empty() ? text_of(score.child("movement-title")) : title;
+}
+
+std::string composer_of(pugi::xml_node score) {
+  for (pugi::xml_node creator : score.child("identification").children("creator")) {
+    if (std::string_view(creator.attribute("type").value()) == "composer") return text_of(creator);
+  }
+  return "";
+}
+
+}  // namespace
+
+Score read_score(std::string_view xml) {
+  pugi::xml_document document;
+  // The default options leave a document type declaration unread: entities
+  // it declares are never expanded.
+  pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
+  if (!parsed) {
+    throw ScoreError("not XML (" + std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset) + ")");
+  }
+  pugi::xml_node root = document.document_element();
+  std::string_view kind = root.name();
+  if (kind != "score-partwise" && kind != "score-timewise") {
+    throw ScoreError("not a MusicXML score (the document is <" + std::string(kind) + ">)");
+  }
+  Score score{title_of(root), composer_of(root), {}, false};
+  PartMeasures measures = kind == "score-partwise" ? partwise_measures(root) : timewise_measures(root);
+  MeasureReader reader;
+  try {
+    for (const auto& [measure, content] : measures) {
+      score.measures.push_back(reader.read(measure, content));
+      score.has_harmonies = score.has_harmonies || !score.measures.back().harmonies.empty();
+    }
+  } catch (const Error&) {
+    throw ScoreError("durations too fine to count exactly");
+  }
+  return score;
+}
+
+}  // namespace sorvo::import::musicxml

@@ -1,0 +1,164 @@
+#include "import/musicxml_tune.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <optional>
+
+#include "import/held_chords.h"
+
+namespace sorvo::import::musicxml {
+
+namespace {
+
+// What could not be carried over, counted for the report.
+struct Losses {
+  bool pickup = false;
+  int chordless_bars = 0;
+  int no_chords = 0;
+  int partial_bars = 0;
+  int past_the_end = 0;
+  std::vector<std::string> readings;
+  std::optional<std::size_t> cut_short_after;
+};
+
+struct TimedCell {
+  std::string symbol;
+  Rational length;
+};
+
+// Lengths in quarter notes as whole numbers of one common unit. Lengths too
+// fine for a common unit of a million are rounded to millionths of the bar.
+std::vector<int> whole_lengths(const std::vector<TimedCell>& cells, Rational bar_length) {
+  std::int64_t unit = 1;
+  for (const TimedCell& cell : cells) {
+    unit = std::lcm(unit, cell.length.den());
+    if (unit > 1'000'000) break;
+  }
+  auto value = [](Rational r) { return static_cast<double>(r.num()) / static_cast<double>(r.den()); };
+  std::vector<int> lengths;
+  for (const TimedCell& cell : cells) {
+    double scaled = unit <= 1'000'000 ? value(cell.length) * static_cast<double>(unit)
+                                      : value(cell.length) / value(bar_length) * 1'000'000;
+    lengths.push_back(static_cast<int>(std::clamp(std::round(scaled), 0.0, 1e9)));
+  }
+  return lengths;
+}
+
+class TuneBuilder {
+ public:
+  TuneBuilder(const Score& score, Tune& tune) : score_(score), tune_(tune) {}
+
+  // Each written measure's cells, read once however often it is played.
+  std::vector<std::vector<Cell>> measure_cells() {
+    std::vector<std::vector<Cell>> cells;
+    for (const Measure& measure : score_.measures) cells.push_back(cells_of(measure));
+    return cells;
+  }
+
+  Losses& losses() { return losses_; }
+
+ private:
+  std::vector<Cell> cells_of(const Measure& measure) {
+    std::vector<TimedHarmony> harmonies;
+    for (const TimedHarmony& timed : measure.harmonies) {
+      if (timed.onset >= measure.length) {
+        ++losses_.past_the_end;
+        continue;
+      }
+      harmonies.push_back(timed);
+    }
+    std::ranges::stable_sort(harmonies, {}, &TimedHarmony::onset);
+    std::vector<TimedCell> timed;
+    if (harmonies.empty() || harmonies.front().onset > Rational()) {
+      timed.push_back({"", harmonies.empty() ? measure.length : harmonies.front().onset});
+    }
+    for (std::size_t first = 0; first < harmonies.size();) {
+      std::size_t last = first;
+      while (last < harmonies.size() && harmonies[last].onset == harmonies[first].onset) ++last;
+      Rational next = last < harmonies.size() ? harmonies[last].onset : measure.length;
+      Rational share = (next - harmonies[first].onset) / static_cast<std::int64_t>(last - first);
+      for (std::size_t i = first; i < last; ++i) timed.push_back({symbol_of(harmonies[i].harmony), share});
+      first = last;
+    }
+    std::vector<int> lengths = whole_lengths(timed, measure.length);
+    std::vector<Cell> cells;
+    for (std::size_t i = 0; i < timed.size(); ++i) cells.push_back({timed[i].symbol, lengths[i]});
+    return cells;
+  }
+
+  std::string symbol_of(const WrittenHarmony& harmony) {
+    std::optional<HarmonyReading> reading = read_harmony(harmony);
+    if (!reading) {
+      std::string name = written_name(harmony);
+      if (std::ranges::find(tune_.unwritable, name) == tune_.unwritable.end()) tune_.unwritable.push_back(name);
+      return "";
+    }
+    if (reading->symbol.empty()) ++losses_.no_chords;
+    if (reading->note) losses_.readings.push_back(*reading->note);
+    return reading->symbol;
+  }
+
+  const Score& score_;
+  Tune& tune_;
+  Losses losses_;
+};
+
+void add_notes(const Losses& losses, Tune& tune) {
+  if (losses.pickup) tune.notes.push_back("pickup bar left out");
+  if (losses.chordless_bars > 0) {
+    tune.notes.push_back(counted(losses.chordless_bars, "bar", "bars") + " without a chord left out");
+  }
+  if (losses.no_chords > 0) {
+    tune.notes.push_back(counted(losses.no_chords, "no-chord mark", "no-chord marks") + " held the chord before");
+  }
+  if (losses.partial_bars > 0) {
+    tune.notes.push_back(counted(losses.partial_bars, "partial bar", "partial bars") + " stretched to the meter");
+  }
+  if (losses.past_the_end > 0) {
+    tune.notes.push_back(counted(losses.past_the_end, "chord", "chords") + " after the end of their bar left out");
+  }
+  for (const std::string& reading : losses.readings) tune.notes.push_back(reading);
+  if (losses.cut_short_after) {
+    tune.notes.push_back("repeats cut short after " + counted(static_cast<int>(*losses.cut_short_after), "bar", "bars"));
+  }
+}
+
+}  // namespace
+
+Tune score_tune(const Score& score) {
+  Tune tune;
+  tune.name = score.title;
+  if (!score.has_harmonies) {
+    tune.skipped = "no chord symbols";
+    return tune;
+  }
+  TuneBuilder builder(score, tune);
+  Losses& losses = builder.losses();
+  const std::vector<std::vector<Cell>> cells = builder.measure_cells();
+  std::vector<FormMarks> marks;
+  for (const Measure& measure : score.measures) marks.push_back(measure.marks);
+  PlayOrder order = play(marks);
+  if (order.cut_short) losses.cut_short_after = order.bars.size();
+
+  const bool pickup = !score.measures.empty() && score.measures.front().implicit;
+  losses.pickup = pickup;
+  std::string sounding;
+  for (std::size_t at : order.bars) {
+    const Measure& measure = score.measures[at];
+    std::vector<BarChord> chords = chords_of(cells[at], sounding);
+    if (!chords.empty()) sounding = chords.back().symbol;
+    if (pickup && at == 0) continue;
+    if (chords.empty()) {
+      ++losses.chordless_bars;
+      continue;
+    }
+    if (measure.partial()) ++losses.partial_bars;
+    tune.bars.push_back({measure.meter, std::move(chords)});
+  }
+  add_notes(losses, tune);
+  if (tune.bars.empty()) tune.skipped = "empty chart";
+  return tune;
+}
+
+}  // namespace sorvo::import::musicxml
