@@ -178,8 +178,7 @@ class MeasureReader {
     }
     marks.ending = open_ending_;
     last_pass_ = open_ending_.empty() ? 0 : std::ranges::max(open_ending_);
-    // An ending left open ends with its backward repeat.
-    if (ending_closes || marks.repeat_end > 0) open_ending_.clear();
+    if (ending_closes) open_ending_.clear();
   }
 
   static void read_sound(pugi::xml_node sound, FormMarks& marks) {
@@ -197,7 +196,12 @@ class MeasureReader {
   int last_pass_ = 0;
 };
 
-bool holds_harmony(pugi::xml_node content) { return static_cast<bool>(content.child("harmony").child("root")); }
+bool holds_harmony(pugi::xml_node content) {
+  for (pugi::xml_node harmony : content.children("harmony")) {
+    if (harmony.child("root")) return true;
+  }
+  return false;
+}
 
 // Each measure of one part: the measure element and the element holding its
 // music (the same in a partwise score; the part within the measure in a
