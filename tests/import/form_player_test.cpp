@@ -1,0 +1,109 @@
+#include "import/form_player.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace sorvo::import {
+namespace {
+
+// A form written one bar a word: "|:" opens a repeat, ":|" or ":|3" closes
+// one (played three times), "[1,3" opens an ending for passes 1 and 3 and "]"
+// ends it after the bar, "S" is a segno, "Q" a coda, "toQ" a to-coda, "F" a
+// Fine, "DC" and "DS" the jumps; the bar itself is the rest of the word.
+std::vector<FormMarks> form(const std::string& text) {
+  std::vector<FormMarks> bars;
+  std::vector<int> open_ending;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = std::min(text.find(' ', at), text.size());
+    std::string word = text.substr(at, end - at);
+    at = end + 1;
+    FormMarks bar;
+    auto take = [&](const std::string& mark) {
+      std::size_t found = word.find(mark);
+      if (found == std::string::npos) return false;
+      word.erase(found, mark.size());
+      return true;
+    };
+    if (std::size_t open = word.find('['); open != std::string::npos) {
+      std::size_t stop = word.find_first_not_of("0123456789,", open + 1);
+      std::string numbers = word.substr(open + 1, stop - open - 1);
+      word.erase(open, stop - open);
+      open_ending.clear();
+      for (std::size_t i = 0; i < numbers.size(); i += 2) open_ending.push_back(numbers[i] - '0');
+      bar.ending_start = true;
+    }
+    bar.ending = open_ending;
+    if (take("]")) open_ending.clear();
+    if (std::size_t close = word.find(":|"); close != std::string::npos) {
+      bool counted = close + 2 < word.size() && std::isdigit(static_cast<unsigned char>(word[close + 2]));
+      bar.repeat_end = counted ? word[close + 2] - '0' : 2;
+      word.erase(close, counted ? 3 : 2);
+    }
+    bar.repeat_start = take("|:");
+    bar.to_coda = take("toQ");
+    bar.coda = take("Q");
+    if (take("DC")) bar.jump = Jump::da_capo;
+    if (take("DS")) bar.jump = Jump::dal_segno;
+    bar.segno = take("S");
+    bar.fine = take("F");
+    bars.push_back(bar);
+  }
+  return bars;
+}
+
+// The bars played, numbered from 1.
+std::string played(const std::string& text) {
+  std::string order;
+  for (std::size_t bar : play(form(text)).bars) {
+    if (!order.empty()) order += ' ';
+    order += std::to_string(bar + 1);
+  }
+  return order;
+}
+
+TEST(FormPlayer, PlaysRepeatsEndingsAndJumpsAsAMusicianDoes) {
+  struct Case {
+    std::string form;
+    std::string order;
+  };
+  for (const Case& c : {
+           Case{"a b c", "1 2 3"},
+           // A bare backward repeat goes back to the start, a later one to
+           // the bar after the repeat before it.
+           Case{"a:| b c:|3 d", "1 1 2 3 2 3 2 3 4"},
+           Case{"a |:b c:| d", "1 2 3 2 3 4"},
+           Case{"|:a [1b:|] [2c] d", "1 2 1 3 4"},
+           // Endings for several passes; the repeat is played as many times
+           // as its endings have passes.
+           Case{"a [1,3b:|] [2c:|] [4d] e", "1 2 1 3 1 2 1 4 5"},
+           // A repeat inside an ending, and one around the whole passage.
+           Case{"a [1b |:c:| d:|] [2e] f", "1 2 3 3 4 1 5 6"},
+           Case{"|:a |:b:| c:| d", "1 2 2 3 1 2 2 3 4"},
+           // A forward repeat that is never closed changes nothing.
+           Case{"a |:b c", "1 2 3"},
+           // D.C. al Fine and D.S. al Coda: no repeats after the jump, and
+           // the last ending.
+           Case{"|:a bF:| cDC", "1 2 1 2 3 1 2"},
+           Case{"a SbtoQ c dDS Qe f", "1 2 3 4 2 5 6"},
+           Case{"|:a [1b:|] [2cDC]", "1 2 1 3 1 3"},
+           // A jump to a segno that is not there goes to the start; a Fine
+           // before the jump is played through.
+           Case{"aF bDS c", "1 2 1"},
+       }) {
+    EXPECT_EQ(played(c.form), c.order) << c.form;
+  }
+}
+
+TEST(FormPlayer, AFormThatLoopsBeyondAnySensibleLengthIsCutShort) {
+  std::vector<FormMarks> bars = form("a b");
+  bars[1].repeat_end = 1000;
+  PlayOrder order = play(bars);
+  EXPECT_TRUE(order.cut_short);
+  EXPECT_EQ(order.bars.size(), 16 * 2 + 64);
+  EXPECT_FALSE(play(form("a:|9 b")).cut_short);
+}
+
+}  // namespace
+}  // namespace sorvo::import
