@@ -164,7 +164,9 @@ std::string written_name(const WrittenHarmony& harmony) {
     changes.append(changes.empty() ? "(" : ", ").append(trimmed(degree.type)).append(" ");
     changes.append(accidentals(degree.alter)).append(trimmed(degree.value));
   }
-  return changes.empty() ? name : name + changes + ")";
+  if (!changes.empty()) name += changes + ")";
+  if (!trimmed(harmony.bass_step).empty()) name += "/" + std::string(trimmed(harmony.bass_step)) + accidentals(harmony.bass_alter);
+  return name;
 }
 
 std::optional<HarmonyReading> read_harmony(const WrittenHarmony& harmony) {
