@@ -1,5 +1,5 @@
-// sorvo-import: converts iReal Pro playlists and links and **jazz files into
-// chart files, with one report line per tune.
+// sorvo-import: converts iReal Pro playlists and links, **jazz files and
+// MusicXML scores into chart files, with one report line per tune.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,10 +27,12 @@ using sorvo::import::escaped;
 constexpr std::string_view usage = "Usage: sorvo-import [-o DIR] [--force] INPUT...\n";
 
 constexpr std::string_view help =
-    "Converts iReal Pro playlists and links and **jazz files into chart files for sorvo.\n"
+    "Converts iReal Pro playlists and links, **jazz files and MusicXML scores into chart\n"
+    "files for sorvo.\n"
     "\n"
     "Each INPUT is an HTML playlist exported from iReal Pro, a text holding irealb:// or\n"
-    "irealbook:// links, or a **jazz file; - reads standard input. One chart file per tune\n"
+    "irealbook:// links, a **jazz file, or a MusicXML score (.musicxml, .xml or compressed\n"
+    ".mxl); - reads standard input. One chart file per tune\n"
     "is written into DIR (default: the current directory), named from the title, and one\n"
     "line per tune is printed: the file written and its number of bars, or why the tune was\n"
     "skipped, followed by anything that could not be carried over. A file that holds\n"
