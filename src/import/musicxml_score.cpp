@@ -85,6 +85,20 @@ WrittenHarmony written_harmony(pugi::xml_node harmony) {
   return written;
 }
 
+// The key a signature of sharps (fifths above zero) or flats stands for, in
+// its mode: major unless the mode is minor; empty for no signature.
+std::string key_of(pugi::xml_node key) {
+  static constexpr std::string_view majors[] = {"Cb", "Gb", "Db", "Ab", "Eb", "Bb", "F", "C",
+                                                "G",  "D",  "A",  "E",  "B",  "F#", "C#"};
+  static constexpr std::string_view minors[] = {"Ab", "Eb", "Bb", "F",  "C",  "G",  "D", "A",
+                                                "E",  "B",  "F#", "C#", "G#", "D#", "A#"};
+  std::optional<int> fifths = whole_number(key.child_value("fifths"));
+  if (!fifths || *fifths < -7 || *fifths > 7) return "";
+  std::size_t index = static_cast<std::size_t>(*fifths + 7);
+  if (trimmed(key.child_value("mode")) == "minor") return std::string(minors[index]) + "m";
+  return std::string(majors[index]);
+}
+
 // "1, 2", "1 2" or "1,2"; passes out of any sensible range are dropped.
 std::vector<int> ending_passes(std::string_view text) {
   std::vector<int> passes;
@@ -103,6 +117,8 @@ std::vector<int> ending_passes(std::string_view text) {
 // of a quarter note, and the numbered ending open at the end of a measure.
 class MeasureReader {
  public:
+  const std::string& key() const { return key_; }
+
   Measure read(pugi::xml_node measure, pugi::xml_node content) {
     Measure result;
     result.implicit = std::string_view(measure.attribute("implicit").value()) == "yes";
@@ -146,6 +162,7 @@ class MeasureReader {
     std::optional<Rational> divisions = decimal(attributes.child_value("divisions"));
     if (divisions && *divisions > Rational()) divisions_ = *divisions;
     if (std::optional<Meter> meter = meter_of(attributes.child("time"))) meter_ = *meter;
+    if (key_.empty() && attributes.child("key")) key_ = key_of(attributes.child("key"));
   }
 
   Rational duration(pugi::xml_node element) const {
@@ -191,6 +208,7 @@ class MeasureReader {
   }
 
   Meter meter_;
+  std::string key_;
   Rational divisions_ = 1;
   std::vector<int> open_ending_;
   int last_pass_ = 0;
@@ -269,7 +287,7 @@ Score read_score(std::string_view xml) {
   if (kind != "score-partwise" && kind != "score-timewise") {
     throw ScoreError("not a MusicXML score (the document is <" + std::string(kind) + ">)");
   }
-  Score score{title_of(root), composer_of(root), {}, false};
+  Score score{title_of(root), composer_of(root), "", {}, false};
   PartMeasures measures = kind == "score-partwise" ? partwise_measures(root) : timewise_measures(root);
   MeasureReader reader;
   try {
@@ -280,6 +298,7 @@ Score read_score(std::string_view xml) {
   } catch (const Error&) {
     throw ScoreError("durations too fine to count exactly");
   }
+  score.key = reader.key();
   return score;
 }
 

@@ -31,6 +31,7 @@ struct Measure {
 struct Score {
   std::string title;     // the work title, else the movement title
   std::string composer;
+  std::string key;       // "D", "F#m": the first key signature with its mode; may be empty
   std::vector<Measure> measures;
   bool has_harmonies = false;
 };

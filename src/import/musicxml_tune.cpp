@@ -129,6 +129,7 @@ void add_notes(const Losses& losses, Tune& tune) {
 Tune score_tune(const Score& score) {
   Tune tune;
   tune.name = score.title;
+  tune.key = score.key;
   if (!score.has_harmonies) {
     tune.skipped = "no chord symbols";
     return tune;

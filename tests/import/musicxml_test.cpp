@@ -117,7 +117,7 @@ TEST(Musicxml, RepeatsEndingsAndJumpsArePlayedThrough) {
             "|C |C |C |Dm |\n");
 }
 
-TEST(Musicxml, TitleComposerTimewiseScoresAndTheFirstPartWithChords) {
+TEST(Musicxml, TitleKeyTimewiseScoresAndTheFirstPartWithChords) {
   std::string head = "<work><work-title>Blue Day</work-title></work><movement-title>Other</movement-title>"
                      "<identification><creator type=\"lyricist\">A</creator><creator type=\"composer\">B. Writer</creator>"
                      "</identification>";
@@ -125,12 +125,13 @@ TEST(Musicxml, TitleComposerTimewiseScoresAndTheFirstPartWithChords) {
       "<score-timewise>" + head +
       "<part-list><score-part id=\"P1\"/><score-part id=\"P2\"/></part-list>"
       "<measure number=\"1\"><part id=\"P1\">" + attributes(1, 4, 4) + note(4) + "</part><part id=\"P2\">" +
-      attributes(1, 4, 4) + harmony("E", "minor") + note(4) + "</part></measure>"
+      "<attributes><key><fifths>-3</fifths><mode>minor</mode></key></attributes>" + attributes(1, 4, 4) +
+      harmony("E", "minor") + note(4) + "</part></measure>"
       "<measure number=\"2\"><part id=\"P1\">" + note(4) + "</part><part id=\"P2\">" + harmony("A", "dominant") + note(4) +
       "</part></measure></score-timewise>";
   ImportedTune tune = imported(timewise);
   EXPECT_EQ(tune.name, "Blue Day");
-  EXPECT_EQ(tune.chart, "Name: Blue Day\nMeter: 4/4\n\n|Em |A7 |\n");
+  EXPECT_EQ(tune.chart, "Name: Blue Day\nMeter: 4/4\nKey: Cm\n\n|Em |A7 |\n");
   // Without a title, the file names the tune.
   EXPECT_EQ(imported(score({harmony("C", "major") + note(4)}), "dir/My Song.mxl").name, "My Song");
 }
