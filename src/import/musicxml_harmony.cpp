@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
 #include "chords/interval_list.h"
 #include "import/chord_symbol.h"
+#include "import/musicxml_numbers.h"
 #include "import/qualities.h"
 #include "theory/errors.h"
 #include "theory/note.h"
@@ -57,26 +57,6 @@ constexpr std::array<Kind, 31> kinds = {{
     {"power", "5"},
     {"Tristan", "b3.b5.b7"},
 }};
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && std::string_view(" \t\r\n").find(text.front()) != std::string_view::npos) text.remove_prefix(1);
-  while (!text.empty() && std::string_view(" \t\r\n").find(text.back()) != std::string_view::npos) text.remove_suffix(1);
-  return text;
-}
-
-// A whole number written as MusicXML writes decimals ("1", "-1", "1.0");
-// nothing for a fraction or other text.
-std::optional<int> whole_number(std::string_view text) {
-  text = trimmed(text);
-  if (text.starts_with('+')) text.remove_prefix(1);
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc()) return std::nullopt;
-  std::string_view rest(end, static_cast<std::size_t>(text.data() + text.size() - end));
-  if (rest.starts_with('.') && rest.find_first_not_of('0', 1) == std::string_view::npos) rest = {};
-  if (!rest.empty()) return std::nullopt;
-  return value;
-}
 
 // A step "A" to "G" with an alteration of up to two semitones either way.
 std::optional<Note> note_of(std::string_view step, std::string_view alter) {

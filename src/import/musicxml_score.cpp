@@ -1,54 +1,16 @@
 #include "import/musicxml_score.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <pugixml.hpp>
 
 #include "import/musicxml_error.h"
+#include "import/musicxml_numbers.h"
 #include "theory/errors.h"
 
 namespace sorvo::import::musicxml {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::optional<int> whole_number(std::string_view text) {
-  text = trimmed(text);
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-// A decimal such as "3" or "1.5", exactly; nothing for other text or for
-// values no score writes (a billion divisions, more than six decimals).
-std::optional<Rational> decimal(std::string_view text) {
-  text = trimmed(text);
-  bool negative = text.starts_with('-');
-  if (negative) text.remove_prefix(1);
-  std::size_t point = std::min(text.find('.'), text.size());
-  std::string_view whole = text.substr(0, point);
-  std::string_view fraction = point < text.size() ? text.substr(point + 1) : std::string_view();
-  if ((whole.empty() && fraction.empty()) || whole.size() > 9 || fraction.size() > 6) return std::nullopt;
-  std::int64_t numerator = 0;
-  std::int64_t denominator = 1;
-  for (char digit : whole) {
-    if (digit < '0' || digit > '9') return std::nullopt;
-    numerator = numerator * 10 + (digit - '0');
-  }
-  for (char digit : fraction) {
-    if (digit < '0' || digit > '9') return std::nullopt;
-    numerator = numerator * 10 + (digit - '0');
-    denominator *= 10;
-  }
-  return Rational::of_fraction(negative ? -numerator : numerator, denominator);
-}
 
 std::string text_of(pugi::xml_node node) { return std::string(trimmed(node.child_value())); }
 
