@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "import/tune.h"
+
 namespace sorvo::import {
 
 namespace {
@@ -105,12 +107,14 @@ PlayOrder play(const std::vector<FormMarks>& bars) {
   const FormPlan plan(bars);
   PlayOrder order;
   std::vector<int> pass(bars.size(), 1);
-  const std::size_t limit = 16 * bars.size() + 64;
+  // Plays are bounded as for every tune; steps over endings not taken, twice
+  // as many, keep the time linear whatever the endings.
+  const std::size_t limit = most_played_bars(bars.size());
   std::size_t steps = 0;
   bool after_jump = false;
   bool came_back = false;
   for (std::size_t at = 0; at < bars.size();) {
-    if (++steps > limit) {
+    if (order.bars.size() == limit || ++steps > 2 * limit) {
       order.cut_short = true;
       break;
     }

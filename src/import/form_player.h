@@ -32,8 +32,8 @@ struct PlayOrder {
 // practice, no repeat is taken again and endings give their last pass. A
 // backward repeat without a forward one goes back to the bar after the last
 // repeat or set of endings, or to the start. A repeat closed inside an ending
-// is played as many times as its endings have passes. Playing stops after
-// 16 times the written bars.
+// is played as many times as its endings have passes. Playing stops at the
+// most bars a tune may grow to (tune.h).
 PlayOrder play(const std::vector<FormMarks>& bars);
 
 }  // namespace sorvo::import

@@ -19,7 +19,7 @@ struct Losses {
   int partial_bars = 0;
   int past_the_end = 0;
   std::vector<std::string> readings;
-  std::optional<std::size_t> cut_short_after;
+  std::optional<std::size_t> form_cut;  // the written bars of a form cut short
 };
 
 struct TimedCell {
@@ -119,9 +119,7 @@ void add_notes(const Losses& losses, Tune& tune) {
     tune.notes.push_back(counted(losses.past_the_end, "chord", "chords") + " after the end of their bar left out");
   }
   for (const std::string& reading : losses.readings) tune.notes.push_back(reading);
-  if (losses.cut_short_after) {
-    tune.notes.push_back("repeats cut short after " + counted(static_cast<int>(*losses.cut_short_after), "bar", "bars"));
-  }
+  if (losses.form_cut) tune.notes.push_back(form_cut_note(*losses.form_cut));
 }
 
 }  // namespace
@@ -140,7 +138,7 @@ Tune score_tune(const Score& score) {
   std::vector<FormMarks> marks;
   for (const Measure& measure : score.measures) marks.push_back(measure.marks);
   PlayOrder order = play(marks);
-  if (order.cut_short) losses.cut_short_after = order.bars.size();
+  if (order.cut_short) losses.form_cut = score.measures.size();
 
   const bool pickup = !score.measures.empty() && score.measures.front().implicit;
   losses.pickup = pickup;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "import/tune.h"
+
 namespace sorvo::import {
 namespace {
 
@@ -101,8 +103,16 @@ TEST(FormPlayer, AFormThatLoopsBeyondAnySensibleLengthIsCutShort) {
   bars[1].repeat_end = 1000;
   PlayOrder order = play(bars);
   EXPECT_TRUE(order.cut_short);
-  EXPECT_EQ(order.bars.size(), 16 * 2 + 64);
+  EXPECT_EQ(order.bars.size(), most_played_bars(2));
   EXPECT_FALSE(play(form("a:|9 b")).cut_short);
+  // Endings not taken count toward the bound too: a thousand passes over a
+  // thousand endings end in time linear in the bars written.
+  std::string endings = "a";
+  for (int pass = 1; pass <= 9; ++pass) endings += " [" + std::to_string(pass) + "b:|]";
+  std::vector<FormMarks> many = form(endings);
+  for (std::size_t copy = 0; copy < 100; ++copy) many.insert(many.end(), many.begin() + 1, many.begin() + 10);
+  for (std::size_t i = 1; i < many.size(); ++i) many[i].ending = {static_cast<int>(i)};
+  EXPECT_TRUE(play(many).cut_short);
 }
 
 }  // namespace
