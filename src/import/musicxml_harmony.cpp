@@ -72,9 +72,10 @@ std::optional<IntervalList> kind_intervals(const WrittenHarmony& harmony) {
   if (kind.empty()) kind = "major";  // the element's default
   auto row = std::ranges::find(kinds, kind, &Kind::name);
   if (row != kinds.end()) return interval_list::of_string(row->intervals);
-  std::optional<std::string_view> quality = qualities::intervals(qualities::from_word_spelling(trimmed(harmony.kind_text)));
-  if (quality) return interval_list::of_string(*quality);
-  return std::nullopt;
+  std::string_view text = trimmed(harmony.kind_text);
+  std::optional<std::string_view> quality = qualities::intervals(qualities::from_word_spelling(text));
+  if (text.empty() || !quality) return std::nullopt;
+  return interval_list::of_string(*quality);
 }
 
 // Applies one degree; false when it cannot be (a degree out of range, or

@@ -80,6 +80,7 @@ std::vector<int> ending_passes(std::string_view text) {
 class MeasureReader {
  public:
   const std::string& key() const { return key_; }
+  std::optional<int> tempo() const { return tempo_; }
 
   Measure read(pugi::xml_node measure, pugi::xml_node content) {
     Measure result;
@@ -160,7 +161,13 @@ class MeasureReader {
     if (ending_closes) open_ending_.clear();
   }
 
-  static void read_sound(pugi::xml_node sound, FormMarks& marks) {
+  void read_sound(pugi::xml_node sound, FormMarks& marks) {
+    // The first tempo, in quarter notes a minute, rounded to a whole number.
+    std::optional<Rational> tempo = decimal(sound.attribute("tempo").value());
+    if (!tempo_ && tempo && *tempo >= Rational(1) && *tempo < Rational(1000)) {
+      Rational rounded = *tempo + Rational::of_fraction(1, 2);
+      tempo_ = static_cast<int>(rounded.num() / rounded.den());
+    }
     if (sound.attribute("segno")) marks.segno = true;
     if (sound.attribute("coda")) marks.coda = true;
     if (sound.attribute("tocoda")) marks.to_coda = true;
@@ -171,6 +178,7 @@ class MeasureReader {
 
   Meter meter_;
   std::string key_;
+  std::optional<int> tempo_;
   Rational divisions_ = 1;
   std::vector<int> open_ending_;
   int last_pass_ = 0;
@@ -249,7 +257,7 @@ Score read_score(std::string_view xml) {
   if (kind != "score-partwise" && kind != "score-timewise") {
     throw ScoreError("not a MusicXML score (the document is <" + std::string(kind) + ">)");
   }
-  Score score{title_of(root), composer_of(root), "", {}, false};
+  Score score{title_of(root), composer_of(root), "", std::nullopt, {}, false};
   PartMeasures measures = kind == "score-partwise" ? partwise_measures(root) : timewise_measures(root);
   MeasureReader reader;
   try {
@@ -261,6 +269,7 @@ Score read_score(std::string_view xml) {
     throw ScoreError("durations too fine to count exactly");
   }
   score.key = reader.key();
+  score.tempo = reader.tempo();
   return score;
 }
 

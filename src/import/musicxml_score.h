@@ -3,6 +3,7 @@
 // symbols timed from its start, and the marks that shape the form.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@ struct Score {
   std::string title;     // the work title, else the movement title
   std::string composer;
   std::string key;       // "D", "F#m": the first key signature with its mode; may be empty
+  std::optional<int> tempo;  // the first tempo the sound marks give
   std::vector<Measure> measures;
   bool has_harmonies = false;
 };

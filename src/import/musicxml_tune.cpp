@@ -128,6 +128,7 @@ Tune score_tune(const Score& score) {
   Tune tune;
   tune.name = score.title;
   tune.key = score.key;
+  tune.tempo = score.tempo;
   if (!score.has_harmonies) {
     tune.skipped = "no chord symbols";
     return tune;
@@ -140,7 +141,8 @@ Tune score_tune(const Score& score) {
   PlayOrder order = play(marks);
   if (order.cut_short) losses.form_cut = score.measures.size();
 
-  const bool pickup = !score.measures.empty() && score.measures.front().implicit;
+  // An implicit first measure of a whole bar's length is numbered apart, not a pickup.
+  const bool pickup = !score.measures.empty() && score.measures.front().implicit && score.measures.front().partial();
   losses.pickup = pickup;
   std::string sounding;
   for (std::size_t at : order.bars) {

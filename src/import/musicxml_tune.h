@@ -8,7 +8,7 @@ namespace sorvo::import::musicxml {
 
 // The bars in playing order, each chord lasting from its onset to the next
 // chord's; chord symbols at one onset share the time to the next equally.
-// A pickup (an implicit first measure) is left out, its chord sounding on
+// A pickup (an implicit first measure shorter than its meter) is left out, its chord sounding on
 // into the first bar; "none" holds the chord before it, as does a measure
 // without chord symbols. A score without any is skipped.
 Tune score_tune(const Score& score);

@@ -57,6 +57,7 @@ TEST(MusicxmlHarmony, WhatCannotBeCarriedOverIsNamedInTheNote) {
   ASSERT_TRUE(other);
   EXPECT_EQ(other->symbol, "C");
   EXPECT_EQ(other->note, "Cweird read as C");
+  EXPECT_EQ(read_harmony({"C", "", "other", "", {}, "", "", ""})->note, "C other read as C");
   // The printed text of an unknown kind is read where it is a quality.
   EXPECT_EQ(symbol({"D", "", "other", "m7", {}, "", "", ""}), "Dm7");
   std::optional<HarmonyReading> rootless = read_harmony({"C", "", "major", "", {{"1", "", "subtract"}, {"6", "-1", "add"}}, "", "", ""});

@@ -88,6 +88,10 @@ TEST(Musicxml, MetersPickupsAndBarsWithoutChords) {
   ImportedTune tune = imported(text);
   EXPECT_EQ(tune.chart.substr(tune.chart.find("Meter")), "Meter: 3/4\n\n|G7 |C _ A7 |\nMeter: 4/4\n|Dm |\n");
   EXPECT_EQ(tune.notes, (std::vector<std::string>{"pickup bar left out", "1 bar in 6/8 written as 4/4"}));
+  // An implicit first measure as long as its meter is a bar like the others.
+  std::string whole = score({harmony("C", "major") + note(4), harmony("D", "minor") + note(4)});
+  whole.replace(whole.find("<measure number=\"1\">"), 20, "<measure number=\"0\" implicit=\"yes\">");
+  EXPECT_EQ(chord_lines(whole), "|C |Dm |\n");
 }
 
 TEST(Musicxml, NoChordHoldsTheChordBeforeAndBarsBeforeTheFirstChordAreLeftOut) {
@@ -117,7 +121,7 @@ TEST(Musicxml, RepeatsEndingsAndJumpsArePlayedThrough) {
             "|C |C |C |Dm |\n");
 }
 
-TEST(Musicxml, TitleKeyTimewiseScoresAndTheFirstPartWithChords) {
+TEST(Musicxml, TitleKeyTempoTimewiseScoresAndTheFirstPartWithChords) {
   std::string head = "<work><work-title>Blue Day</work-title></work><movement-title>Other</movement-title>"
                      "<identification><creator type=\"lyricist\">A</creator><creator type=\"composer\">B. Writer</creator>"
                      "</identification>";
@@ -126,12 +130,12 @@ TEST(Musicxml, TitleKeyTimewiseScoresAndTheFirstPartWithChords) {
       "<part-list><score-part id=\"P1\"/><score-part id=\"P2\"/></part-list>"
       "<measure number=\"1\"><part id=\"P1\">" + attributes(1, 4, 4) + note(4) + "</part><part id=\"P2\">" +
       "<attributes><key><fifths>-3</fifths><mode>minor</mode></key></attributes>" + attributes(1, 4, 4) +
-      harmony("E", "minor") + note(4) + "</part></measure>"
+      "<sound tempo=\"112.6\"/>" + harmony("E", "minor") + note(4) + "</part></measure>"
       "<measure number=\"2\"><part id=\"P1\">" + note(4) + "</part><part id=\"P2\">" + harmony("A", "dominant") + note(4) +
       "</part></measure></score-timewise>";
   ImportedTune tune = imported(timewise);
   EXPECT_EQ(tune.name, "Blue Day");
-  EXPECT_EQ(tune.chart, "Name: Blue Day\nMeter: 4/4\nKey: Cm\n\n|Em |A7 |\n");
+  EXPECT_EQ(tune.chart, "Name: Blue Day\nMeter: 4/4\nKey: Cm\nTempo: 113\n\n|Em |A7 |\n");
   // Without a title, the file names the tune.
   EXPECT_EQ(imported(score({harmony("C", "major") + note(4)}), "dir/My Song.mxl").name, "My Song");
 }
