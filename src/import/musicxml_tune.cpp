@@ -5,6 +5,7 @@
 #include <numeric>
 #include <optional>
 
+#include "import/distinct_texts.h"
 #include "import/held_chords.h"
 
 namespace sorvo::import::musicxml {
@@ -30,16 +31,17 @@ struct TimedCell {
 // Lengths in quarter notes as whole numbers of one common unit. Lengths too
 // fine for a common unit of a million are rounded to millionths of the bar.
 std::vector<int> whole_lengths(const std::vector<TimedCell>& cells, Rational bar_length) {
+  constexpr std::int64_t finest = 1'000'000;
   std::int64_t unit = 1;
   for (const TimedCell& cell : cells) {
-    unit = std::lcm(unit, cell.length.den());
-    if (unit > 1'000'000) break;
+    unit = cell.length.den() > finest ? finest + 1 : std::lcm(unit, cell.length.den());
+    if (unit > finest) break;
   }
   auto value = [](Rational r) { return static_cast<double>(r.num()) / static_cast<double>(r.den()); };
   std::vector<int> lengths;
   for (const TimedCell& cell : cells) {
-    double scaled = unit <= 1'000'000 ? value(cell.length) * static_cast<double>(unit)
-                                      : value(cell.length) / value(bar_length) * 1'000'000;
+    double scaled = unit <= finest ? value(cell.length) * static_cast<double>(unit)
+                                   : value(cell.length) / value(bar_length) * static_cast<double>(finest);
     lengths.push_back(static_cast<int>(std::clamp(std::round(scaled), 0.0, 1e9)));
   }
   return lengths;
@@ -53,6 +55,7 @@ class TuneBuilder {
   std::vector<std::vector<Cell>> measure_cells() {
     std::vector<std::vector<Cell>> cells;
     for (const Measure& measure : score_.measures) cells.push_back(cells_of(measure));
+    tune_.unwritable = unwritable_.texts();
     return cells;
   }
 
@@ -90,8 +93,7 @@ class TuneBuilder {
   std::string symbol_of(const WrittenHarmony& harmony) {
     std::optional<HarmonyReading> reading = read_harmony(harmony);
     if (!reading) {
-      std::string name = written_name(harmony);
-      if (std::ranges::find(tune_.unwritable, name) == tune_.unwritable.end()) tune_.unwritable.push_back(name);
+      unwritable_.add(written_name(harmony));
       return "";
     }
     if (reading->symbol.empty()) ++losses_.no_chords;
@@ -102,6 +104,7 @@ class TuneBuilder {
   const Score& score_;
   Tune& tune_;
   Losses losses_;
+  DistinctTexts unwritable_;
 };
 
 void add_notes(const Losses& losses, Tune& tune) {

@@ -147,6 +147,8 @@ TEST(Musicxml, BrokenInputIsReportedNotRead) {
   // A score without chord symbols is skipped with the reason.
   ImportedTune empty = imported(score({note(4)}));
   EXPECT_EQ(empty.skipped, "no chord symbols");
+  // A chord symbol whose root is no note cannot be written: the tune is skipped.
+  EXPECT_EQ(imported(score({harmony("H", "major") + note(4)})).skipped, "cannot write H");
   // The document's own entities are never expanded.
   std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE score-partwise [<!ENTITY a \"aaaaaaaaaa\">"
                        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
