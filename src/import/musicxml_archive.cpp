@@ -39,7 +39,7 @@ Archive open_archive(std::string_view bytes) {
 // An entry's bytes, read up to the bound whatever size its header claims.
 std::string entry_bytes(zip_t* archive, zip_uint64_t index, const std::string& name) {
   const std::string too_large = "archive entry " + name + " unpacks to more than " +
-                                std::to_string(max_entry_bytes / (1024 * 1024)) + " MB";
+                                std::to_string(max_entry_bytes >> 20) + " MiB";
   zip_stat_t stat;
   if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && stat.size > max_entry_bytes) {
     throw ScoreError(too_large);

@@ -6,12 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "import/input_file.h"
+
 namespace sorvo::import::musicxml {
 
 // What an archive may hold: far above any real score (a few hundred KB
-// unpacked), far below what would exhaust memory.
+// unpacked), far below what would exhaust memory. Its score may be as large
+// as a plain input.
 inline constexpr std::size_t max_archive_entries = 10'000;
-inline constexpr std::size_t max_entry_bytes = 32 * 1024 * 1024;
+inline constexpr std::size_t max_entry_bytes = input_limit;
 
 // Whether the bytes start as a zip archive does.
 bool is_archive(std::string_view bytes);

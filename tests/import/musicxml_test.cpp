@@ -195,7 +195,7 @@ TEST(Musicxml, BrokenAndOversizedArchivesAreRefused) {
   // An entry that unpacks past the bound, however small its packed form.
   std::string bomb = archive({{"score.xml", std::string(musicxml::max_entry_bytes + 1, ' ')}});
   EXPECT_LT(bomb.size(), 100'000u);
-  EXPECT_EQ(error_of(bomb, "s.mxl"), "archive entry score.xml unpacks to more than 32 MB");
+  EXPECT_EQ(error_of(bomb, "s.mxl"), "archive entry score.xml unpacks to more than 16 MiB");
 }
 
 TEST(Musicxml, InputsAreTakenForScoresByNameOrContent) {
