@@ -130,6 +130,7 @@ void add_notes(const Losses& losses, Tune& tune) {
 Tune score_tune(const Score& score) {
   Tune tune;
   tune.name = score.title;
+  tune.composer = score.composer;
   tune.key = score.key;
   tune.tempo = score.tempo;
   if (!score.has_harmonies) {
