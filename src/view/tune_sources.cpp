@@ -32,6 +32,7 @@ TuneSource chart_source(const std::string& input, Chart chart) {
 
 TuneSource imported_source(const import::ImportedTune& tune) {
   TuneSource source{tune.name, std::nullopt, std::nullopt, "", true};
+  if (!tune.facts.composer.empty()) source.composer = tune.facts.composer;
   if (tune.skipped) {
     source.failure = *tune.skipped;
     return source;

@@ -103,6 +103,7 @@ TEST(ViewCommand, ImportsPlaylistsInMemory) {
   EXPECT_EQ(count(result.out, "<section class=\"tune failed\""), 1u);
   EXPECT_NE(result.out.find("<a href=\"#tune-3\">Waltz</a>"), std::string::npos);
   EXPECT_NE(result.out.find("<span>Meter <b>3/4</b></span>"), std::string::npos);
+  EXPECT_NE(result.out.find("<span>by <b>Composer</b></span>"), std::string::npos);
 }
 
 TEST(ViewCommand, AnOutputThatCannotBeWrittenIsAnError) {
