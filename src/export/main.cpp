@@ -1,6 +1,7 @@
 // sorvo-export: writes the analysis of chart files as a table for data tools,
 // one row per chord of each chart, or one line per chart with --summary.
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -8,14 +9,18 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "analysis/analyser.h"
 #include "chart/chart_reader.h"
+#include "cli/command_line.h"
 #include "driver/error_report.h"
 #include "export/chord_rows.h"
 #include "export/summary.h"
@@ -134,44 +139,21 @@ int main(int argc, char** argv) {
   // user's locale, as in sorvo's error report.
   std::setlocale(LC_CTYPE, "");
   Options options;
-  bool options_end = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const auto next_value = [&]() -> const char* { return ++i < argc ? argv[i] : nullptr; };
-    if (options_end || arg == "-" || !arg.starts_with("-")) {
-      options.charts.push_back(arg);
-    } else if (arg == "--") {
-      options_end = true;
-    } else if (arg == "--help") {
-      std::cout << usage << "\n" << help;
-      return 0;
-    } else if (arg == "--version") {
-      std::cout << "sorvo-export " SORVO_VERSION "\n";
-      return 0;
-    } else if (arg == "--summary") {
-      options.table = Table::Summary;
-    } else if (arg == "--totals") {
-      options.table = Table::Totals;
-    } else if (arg == "--format" || arg.starts_with("--format=")) {
-      const char* format = arg == "--format" ? next_value() : argv[i] + std::strlen("--format=");
-      if (format == nullptr) return usage_error("option --format needs tsv or jsonl");
-      if (std::string_view(format) == "tsv") {
-        options.format = Format::Tsv;
-      } else if (std::string_view(format) == "jsonl") {
-        options.format = Format::JsonLines;
-      } else {
-        return usage_error("unknown format " + std::string(format) + " (tsv or jsonl)");
-      }
-    } else if (arg == "-o") {
-      const char* file = next_value();
-      if (file == nullptr) return usage_error("option -o needs a file");
-      options.output = file;
-    } else if (arg.starts_with("-o")) {
-      options.output = arg.substr(2);
-    } else {
-      return usage_error("unknown option " + arg);
-    }
-  }
+  const sorvo::cli::Command command{"sorvo-export", usage, help, SORVO_VERSION};
+  const std::array<sorvo::cli::Option, 4> known = {{
+      {"--summary", "", [&](const std::string&) { return sorvo::cli::assign(options.table, Table::Summary); }},
+      {"--totals", "", [&](const std::string&) { return sorvo::cli::assign(options.table, Table::Totals); }},
+      {"--format", "tsv or jsonl",
+       [&](const std::string& format) -> std::optional<std::string> {
+         if (format == "tsv") return sorvo::cli::assign(options.format, Format::Tsv);
+         if (format == "jsonl") return sorvo::cli::assign(options.format, Format::JsonLines);
+         return "unknown format " + format + " (tsv or jsonl)";
+       }},
+      {"-o", "a file", [&](const std::string& file) { return sorvo::cli::assign(options.output, file); }},
+  }};
+  auto arguments = sorvo::cli::read_arguments(command, known, usage_error, argc, argv);
+  if (const int* status = std::get_if<int>(&arguments)) return *status;
+  options.charts = std::get<std::vector<std::string>>(std::move(arguments));
   if (options.charts.empty()) return usage_error("no chart given");
   if (output_is_input(options)) {
     std::cerr << "sorvo-export: cannot write " << options.output << ": it is also a chart to read\n";

@@ -1,5 +1,6 @@
 // sorvo-import: converts iReal Pro playlists and links, **jazz files and
 // MusicXML scores into chart files, with one report line per tune.
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "import/importer.h"
 #include "import/input_file.h"
 #include "import/metadata_table.h"
@@ -201,30 +203,14 @@ class Importer {
 int main(int argc, char** argv) {
   Options options;
   Report report;
-  bool options_end = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (options_end || arg == "-" || !arg.starts_with("-")) {
-      options.inputs.push_back(arg);
-    } else if (arg == "--") {
-      options_end = true;
-    } else if (arg == "--help") {
-      report.line(std::string(usage) + "\n" + std::string(help));
-      return report.finish(0);
-    } else if (arg == "--version") {
-      report.line("sorvo-import " SORVO_VERSION "\n");
-      return report.finish(0);
-    } else if (arg == "--force") {
-      options.force = true;
-    } else if (arg == "-o") {
-      if (++i == argc) return usage_error("option -o needs a directory");
-      options.directory = argv[i];
-    } else if (arg.starts_with("-o")) {
-      options.directory = arg.substr(2);
-    } else {
-      return usage_error("unknown option " + arg);
-    }
-  }
+  const sorvo::cli::Command command{"sorvo-import", usage, help, SORVO_VERSION};
+  const std::array<sorvo::cli::Option, 2> known = {{
+      {"--force", "", [&](const std::string&) { return sorvo::cli::assign(options.force, true); }},
+      {"-o", "a directory", [&](const std::string& directory) { return sorvo::cli::assign(options.directory, directory); }},
+  }};
+  auto arguments = sorvo::cli::read_arguments(command, known, usage_error, argc, argv);
+  if (const int* status = std::get_if<int>(&arguments)) return *status;
+  options.inputs = std::get<std::vector<std::string>>(std::move(arguments));
   if (options.inputs.empty()) return usage_error("no input given");
   std::optional<Importer> importer;
   try {

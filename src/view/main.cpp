@@ -1,6 +1,7 @@
 // sorvo-view: draws the analysis of charts, playlists and **jazz files as
 // one self-contained web page of roadmaps.
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -8,11 +9,15 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "analysis/analyser.h"
+#include "cli/command_line.h"
 #include "driver/error_report.h"
 #include "view/page.h"
 #include "view/tune_sources.h"
@@ -100,28 +105,13 @@ int main(int argc, char** argv) {
   // user's locale, as in sorvo's error report.
   std::setlocale(LC_CTYPE, "");
   Options options;
-  bool options_end = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (options_end || arg == "-" || !arg.starts_with("-")) {
-      options.inputs.push_back(arg);
-    } else if (arg == "--") {
-      options_end = true;
-    } else if (arg == "--help") {
-      std::cout << usage << "\n" << help;
-      return 0;
-    } else if (arg == "--version") {
-      std::cout << "sorvo-view " SORVO_VERSION "\n";
-      return 0;
-    } else if (arg == "-o") {
-      if (++i == argc) return usage_error("option -o needs a file");
-      options.output = argv[i];
-    } else if (arg.starts_with("-o")) {
-      options.output = arg.substr(2);
-    } else {
-      return usage_error("unknown option " + arg);
-    }
-  }
+  const sorvo::cli::Command command{"sorvo-view", usage, help, SORVO_VERSION};
+  const std::array<sorvo::cli::Option, 1> known = {{
+      {"-o", "a file", [&](const std::string& file) { return sorvo::cli::assign(options.output, file); }},
+  }};
+  auto arguments = sorvo::cli::read_arguments(command, known, usage_error, argc, argv);
+  if (const int* status = std::get_if<int>(&arguments)) return *status;
+  options.inputs = std::get<std::vector<std::string>>(std::move(arguments));
   if (options.inputs.empty()) return usage_error("no input given");
 
   if (output_is_input(options)) {

@@ -52,6 +52,10 @@ TEST(ExportCommand, VersionAndHelp) {
   EXPECT_TRUE(help.out.starts_with("Usage: sorvo-export [--format tsv|jsonl] [--summary | --totals] [-o FILE] CHART...\n\n"));
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.status, 0);
+  // Help that cannot be written is an error, not a success.
+  const CommandResult full = run_command("/bin/sh", {"-c", std::string(SORVO_EXPORT_BINARY) + " --help >/dev/full"});
+  EXPECT_EQ(full.err, "sorvo-export: cannot write standard output: No space left on device\n");
+  EXPECT_EQ(full.status, 2);
 }
 
 TEST(ExportCommand, UsageErrors) {
