@@ -1,8 +1,11 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace sorvo::cli {
 namespace {
@@ -56,6 +59,18 @@ std::variant<std::vector<std::string>, int> read_arguments(const Command& comman
     }
   }
   return operands;
+}
+
+int usage_error(const Command& command, std::string_view message) {
+  std::fprintf(stderr, "%.*s: %.*s\n%.*sTry '%.*s --help'.\n", static_cast<int>(command.name.size()), command.name.data(),
+               static_cast<int>(message.size()), message.data(), static_cast<int>(command.usage.size()),
+               command.usage.data(), static_cast<int>(command.name.size()), command.name.data());
+  return 2;
+}
+
+bool is_one_of(const std::string& path, std::span<const std::string> inputs) {
+  std::error_code ignored;
+  return std::ranges::any_of(inputs, [&](const std::string& input) { return std::filesystem::equivalent(path, input, ignored); });
 }
 
 int print(const Command& command, std::string_view text, int status) {

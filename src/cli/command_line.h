@@ -47,6 +47,14 @@ using UsageError = std::function<int(const std::string& message)>;
 std::variant<std::vector<std::string>, int> read_arguments(const Command& command, std::span<const Option> options,
                                                            const UsageError& usage_error, int argc, char** argv);
 
+// Reports a usage error on standard error: the message, the usage line and
+// where to find help; returns the exit status 2.
+int usage_error(const Command& command, std::string_view message);
+
+// Whether the file at path is one of the inputs, which opening it for
+// writing would empty before it is read.
+bool is_one_of(const std::string& path, std::span<const std::string> inputs);
+
 // Writes text to standard output and returns status, or reports that it
 // could not be written and returns 2.
 int print(const Command& command, std::string_view text, int status = 0);

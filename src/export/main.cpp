@@ -61,10 +61,9 @@ struct Options {
   std::vector<std::string> charts;
 };
 
-int usage_error(const std::string& message) {
-  std::cerr << "sorvo-export: " << message << "\n" << usage << "Try 'sorvo-export --help'.\n";
-  return 2;
-}
+constexpr sorvo::cli::Command command{"sorvo-export", usage, help, SORVO_VERSION};
+
+int usage_error(const std::string& message) { return sorvo::cli::usage_error(command, message); }
 
 // Writes the table and remembers the first failed write.
 class Output {
@@ -89,15 +88,6 @@ std::string standard_input() {
   std::ostringstream bytes;
   bytes << std::cin.rdbuf();
   return bytes.str();
-}
-
-// Whether the output file is one of the charts, which opening it would empty
-// before it is read.
-bool output_is_input(const Options& options) {
-  std::error_code ignored;
-  return !options.output.empty() && std::ranges::any_of(options.charts, [&](const std::string& chart) {
-    return std::filesystem::equivalent(options.output, chart, ignored);
-  });
 }
 
 // Analyses every chart and writes its rows, or its summary line, as soon as
@@ -139,7 +129,6 @@ int main(int argc, char** argv) {
   // user's locale, as in sorvo's error report.
   std::setlocale(LC_CTYPE, "");
   Options options;
-  const sorvo::cli::Command command{"sorvo-export", usage, help, SORVO_VERSION};
   const std::array<sorvo::cli::Option, 4> known = {{
       {"--summary", "", [&](const std::string&) { return sorvo::cli::assign(options.table, Table::Summary); }},
       {"--totals", "", [&](const std::string&) { return sorvo::cli::assign(options.table, Table::Totals); }},
@@ -155,7 +144,7 @@ int main(int argc, char** argv) {
   if (const int* status = std::get_if<int>(&arguments)) return *status;
   options.charts = std::get<std::vector<std::string>>(std::move(arguments));
   if (options.charts.empty()) return usage_error("no chart given");
-  if (output_is_input(options)) {
+  if (!options.output.empty() && sorvo::cli::is_one_of(options.output, options.charts)) {
     std::cerr << "sorvo-export: cannot write " << options.output << ": it is also a chart to read\n";
     return 2;
   }

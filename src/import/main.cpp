@@ -76,11 +76,9 @@ class Report {
   int error_ = 0;
 };
 
-int usage_error(const std::string& message) {
-  std::fprintf(stderr, "sorvo-import: %s\n%.*sTry 'sorvo-import --help'.\n", escaped(message).c_str(),
-               static_cast<int>(usage.size()), usage.data());
-  return 2;
-}
+constexpr sorvo::cli::Command command{"sorvo-import", usage, help, SORVO_VERSION};
+
+int usage_error(const std::string& message) { return sorvo::cli::usage_error(command, escaped(message)); }
 
 int input_error(const std::string& message) {
   std::fprintf(stderr, "sorvo-import: %s\n", escaped(message).c_str());
@@ -203,7 +201,6 @@ class Importer {
 int main(int argc, char** argv) {
   Options options;
   Report report;
-  const sorvo::cli::Command command{"sorvo-import", usage, help, SORVO_VERSION};
   const std::array<sorvo::cli::Option, 2> known = {{
       {"--force", "", [&](const std::string&) { return sorvo::cli::assign(options.force, true); }},
       {"-o", "a directory", [&](const std::string& directory) { return sorvo::cli::assign(options.directory, directory); }},

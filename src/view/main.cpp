@@ -51,18 +51,9 @@ struct Options {
   std::vector<std::string> inputs;
 };
 
-int usage_error(const std::string& message) {
-  std::cerr << "sorvo-view: " << message << "\n" << usage << "Try 'sorvo-view --help'.\n";
-  return 2;
-}
+constexpr sorvo::cli::Command command{"sorvo-view", usage, help, SORVO_VERSION};
 
-// Whether the page would be written over one of its inputs.
-bool output_is_input(const Options& options) {
-  std::error_code ignored;
-  return options.output != "-" && std::ranges::any_of(options.inputs, [&](const std::string& input) {
-    return std::filesystem::equivalent(options.output, input, ignored);
-  });
-}
+int usage_error(const std::string& message) { return sorvo::cli::usage_error(command, message); }
 
 TuneFacts facts_of(const TuneSource& source) {
   const sorvo::Chart& chart = *source.chart;
@@ -105,7 +96,6 @@ int main(int argc, char** argv) {
   // user's locale, as in sorvo's error report.
   std::setlocale(LC_CTYPE, "");
   Options options;
-  const sorvo::cli::Command command{"sorvo-view", usage, help, SORVO_VERSION};
   const std::array<sorvo::cli::Option, 1> known = {{
       {"-o", "a file", [&](const std::string& file) { return sorvo::cli::assign(options.output, file); }},
   }};
@@ -114,7 +104,7 @@ int main(int argc, char** argv) {
   options.inputs = std::get<std::vector<std::string>>(std::move(arguments));
   if (options.inputs.empty()) return usage_error("no input given");
 
-  if (output_is_input(options)) {
+  if (options.output != "-" && sorvo::cli::is_one_of(options.output, options.inputs)) {
     std::cerr << "sorvo-view: cannot write " << options.output << ": it is also an input to read\n";
     return 2;
   }
