@@ -1,13 +1,11 @@
 // sorvo-export: writes the analysis of chart files as a table for data tools,
 // one row per chord of each chart, or one line per chart with --summary.
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <span>

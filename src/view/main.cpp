@@ -1,13 +1,11 @@
 // sorvo-view: draws the analysis of charts, playlists and **jazz files as
 // one self-contained web page of roadmaps.
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
