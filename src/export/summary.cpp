@@ -31,12 +31,14 @@ ChartSummary summarise(const std::string& file, const AnalysedChart& chart) {
   summary.chords = static_cast<std::int64_t>(chart.written.size());
   summary.bars = static_cast<std::int64_t>(chart.bars);
   summary.regions = static_cast<std::int64_t>(chart.regions.size());
-  for (const KeyArea& region : chart.regions) {
-    summary.keys += (summary.keys.empty() ? "" : " ") + region.key.name();
-  }
   std::map<std::string, Rational> beats_in_key;
+  for (const KeyArea& region : chart.regions) {
+    const std::string key = region.key.name();
+    summary.keys += (summary.keys.empty() ? "" : " ") + key;
+    Rational& beats = beats_in_key[key];
+    for (std::uint32_t c = region.first; c <= region.last; ++c) beats += chart.chords[c].duration;
+  }
   for (const AnalysedChord& chord : chart.chords) {
-    beats_in_key[chart.key_of(chord).name()] += chord.duration;
     summary.beats += chord.duration;
     count_dominant(chord.label, summary);
   }
