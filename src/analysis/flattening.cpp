@@ -34,36 +34,36 @@ AnalysedChart Flattening::take() {
   return std::move(chart_);
 }
 
-void Flattening::add_element(const AnnotatedElement& element, std::uint32_t region) {
-  std::visit(overloaded{
-                 [&](const AnnotatedElement::Chord& c) { add_chord(c.chord, region); },
-                 [&](const AnnotatedElement::Turnaround& g) {
-                   add_group(GroupKind::Turnaround, TwoFiveKind::Dominant, [&] {
-                     for (const AnnotatedElement& member : g.members) add_element(member, region);
-                   });
-                 },
-                 [&](const AnnotatedElement::TwoFive& g) {
-                   const TwoFiveKind kind = is_dominant_two_five(first_chord(g.two).chord, last_chord(g.five).chord)
-                                                ? TwoFiveKind::Dominant
-                                                : TwoFiveKind::Substitute;
-                   add_group(GroupKind::TwoFive, kind, [&] {
-                     add_element(g.two, region);
-                     add_element(g.five, region);
-                   });
-                 },
-                 [&](const AnnotatedElement::DominantChain& g) {
-                   add_group(GroupKind::DominantChain, TwoFiveKind::Dominant, [&] {
-                     for (const AnnotatedElement& member : g.members) add_element(member, region);
-                   });
-                 },
-                 [&](const AnnotatedElement::PassingChord& g) {
-                   add_group(GroupKind::PassingChord, TwoFiveKind::Dominant, [&] {
-                     add_element(g.passing, region);
-                     add_element(g.target, region);
-                   });
-                 },
-             },
-             element.node());
+template <typename Place>
+void Flattening::add_element(const Place& place, std::uint32_t region) {
+  place.visit(overloaded{
+      [&](const AnnotatedChord& chord) { add_chord(chord, region); },
+      [&](const Labelled::Turnaround& g) {
+        add_group(GroupKind::Turnaround, TwoFiveKind::Dominant, [&] {
+          for (const AnnotatedChord& chord : g.chords) add_chord(chord, region);
+        });
+      },
+      [&](const Labelled::TwoFive& g) {
+        const TwoFiveKind kind = is_dominant_two_five(g.two.chord, last_chord(g.five).chord) ? TwoFiveKind::Dominant
+                                                                                             : TwoFiveKind::Substitute;
+        add_group(GroupKind::TwoFive, kind, [&] {
+          add_chord(g.two, region);
+          add_element(g.five, region);
+        });
+      },
+      [&](const Labelled::DominantChain& g) {
+        add_group(GroupKind::DominantChain, TwoFiveKind::Dominant, [&] {
+          add_element(g.head, region);
+          for (const Labelled::ChainLink& link : g.links) add_element(link, region);
+        });
+      },
+      [&](const Labelled::PassingChord& g) {
+        add_group(GroupKind::PassingChord, TwoFiveKind::Dominant, [&] {
+          add_chord(g.passing, region);
+          add_chord(g.target, region);
+        });
+      },
+  });
 }
 
 template <typename AddMembers>

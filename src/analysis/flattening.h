@@ -41,7 +41,9 @@ class Flattening {
     std::optional<std::uint32_t> passing;
   };
 
-  void add_element(const AnnotatedElement& element, std::uint32_t region);
+  // A chord, or a group of any kind with its members.
+  template <typename Place>
+  void add_element(const Place& place, std::uint32_t region);
   template <typename AddMembers>
   void add_group(GroupKind kind, TwoFiveKind two_five, AddMembers add_members);
   void add_chord(const AnnotatedChord& chord, std::uint32_t region);

@@ -1,6 +1,7 @@
 #include "annotation/annotate.h"
 
-#include <span>
+#include <optional>
+#include <utility>
 
 #include "annotation/labels.h"
 #include "chords/diatonic_chords.h"
@@ -10,31 +11,26 @@
 namespace sorvo::annotation {
 namespace {
 
-// The messages of trees that the grouping never builds.
-const char* const kPassingPairOfNonChords = "Passthru contains non-Chord variant";
-const char* const kChainMemberCase = "Extdom may contain only chords, twofives, and passthrus";
-const char* const kEmptyGroup = "Group without members";
-
-// How one chord element, or one passing-chord pair, is annotated in a given
-// position: in full or silently.
-using ChordWay = AnnotatedElement (*)(const Note&, const AnalysisElement&, const AnalysisElement*);
-using PassingWay = AnnotatedElement (*)(const Note&, const AnalysisElement&,
-                                        const AnalysisElement&, const AnalysisElement*);
-
-const TimedChord& chord_of(const AnalysisElement& element, const char* message) {
-  if (const auto* chord = element.get_if<AnalysisElement::Chord>()) return chord->chord;
-  throw Failure(message);
+// What a dominant just before each part of the tree may resolve to.
+Onward onward_to(const TimedChord& chord) { return {{&chord}, std::nullopt}; }
+Onward onward_to(const Timed::PassingChord& pair) { return {{&pair.target, &pair.passing}, std::nullopt}; }
+template <typename... Groups>
+Onward onward_to(const element::OneOf<TimedChord, Groups...>& place);
+Onward onward_to(const Timed::TwoFive& two_five) { return {{&two_five.two}, onward_to(two_five.five).first}; }
+Onward onward_to(const Timed::Turnaround& turnaround) { return onward_to(turnaround.chords.front()); }
+Onward onward_to(const Timed::DominantChain& chain) { return onward_to(chain.head); }
+template <typename... Groups>
+Onward onward_to(const element::OneOf<TimedChord, Groups...>& place) {
+  return place.visit([](const auto& held) { return onward_to(held); });
 }
 
-const AnalysisElement& first_member(const std::vector<AnalysisElement>& members) {
-  if (members.empty()) throw Failure(kEmptyGroup);
-  return members.front();
-}
+// How one chord is annotated in a given place: in full, silently, as the II
+// of a II-V, or as the head of a chain of dominants.
+using ChordWay = AnnotatedChord (*)(const Note&, const TimedChord&, const std::optional<Onward>&);
 
-AnnotatedElement annotated(const TimedChord& chord, Reading reading) {
-  return AnnotatedElement::Chord{AnnotatedChord{chord.start, chord.duration,
-                                                chord.simplified.original(),
-                                                reading.label, std::move(reading.arrow), chord.written}};
+AnnotatedChord annotated(const TimedChord& chord, Reading reading) {
+  return AnnotatedChord{chord.start, chord.duration, chord.simplified.original(), reading.label,
+                        std::move(reading.arrow), chord.written};
 }
 
 bool is_dominant_seventh(const SimplifiedChord& chord) { return chord.kind() == ChordKind::DominantSeventh; }
@@ -42,45 +38,27 @@ bool is_dominant_seventh(const SimplifiedChord& chord) { return chord.kind() == 
 // A dominant falling a fifth (V7) or a semitone (subV7) to the target, named
 // after the target's degree unless that is the tonic: V7/II, subV7/V, V7.
 std::optional<Reading> resolution(const Note& key_root, const SimplifiedChord& dominant,
-                                  const Rational& target_start, const SimplifiedChord& target) {
-  const auto fall = dominant.root().try_sub_note(target.root());
-  const auto degree = target.root().try_sub_note(key_root);
+                                  const ResolutionTarget& target) {
+  const TimedChord& chord = *target.chord;
+  const auto fall = dominant.root().try_sub_note(chord.simplified.root());
+  const auto degree = chord.simplified.root().try_sub_note(key_root);
   if (!fall || !degree) return std::nullopt;
   const bool by_fifth = fall->equiv(Interval::perfect_fifth());
   if (!by_fifth && !fall->equiv(Interval::minor_second())) return std::nullopt;
   const std::string_view label = resolution_label(by_fifth, Roman::of_interval(*degree));
-  if (by_fifth) return Reading{label, arrow::Resolve{target_start}};
-  return Reading{label, arrow::SubResolve{target_start}};
-}
-
-// Annotates members in order, each with the member after it as next; the
-// last one gets last_next and its own way.
-std::vector<AnnotatedElement> with_next(const Note& key_root, std::span<const AnalysisElement> members,
-                                        const AnalysisElement* last_next, ChordWay inner,
-                                        ChordWay last) {
-  std::vector<AnnotatedElement> result;
-  result.reserve(members.size());
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    const bool is_last = i + 1 == members.size();
-    result.push_back(is_last ? last(key_root, members[i], last_next)
-                             : inner(key_root, members[i], &members[i + 1]));
-  }
-  return result;
+  if (target.passing != nullptr) return Reading{label, arrow::PassResolve{target.passing->start, chord.start}};
+  if (by_fifth) return Reading{label, arrow::Resolve{chord.start}};
+  return Reading{label, arrow::SubResolve{chord.start}};
 }
 
 // A chord in full: "?" when it has no reading.
-AnnotatedElement labelled_chord(const Note& key_root, const AnalysisElement& element,
-                                const AnalysisElement* next) {
-  const TimedChord& chord = chord_of(element, "tl_anno_chord handles only Chord variant");
-  return annotated(chord, chord_reading(key_root, chord.simplified, next)
-                              .value_or(Reading{"?", arrow::NoArrow{}}));
+AnnotatedChord labelled_chord(const Note& key_root, const TimedChord& chord, const std::optional<Onward>& next) {
+  return annotated(chord, chord_reading(key_root, chord.simplified, next).value_or(Reading{"?", arrow::NoArrow{}}));
 }
 
 // A chord inside a group that the group's label speaks for: no label, but
 // its arrow kept; "?" when it has no reading at all.
-AnnotatedElement silent_chord(const Note& key_root, const AnalysisElement& element,
-                              const AnalysisElement* next) {
-  const TimedChord& chord = chord_of(element, "null_anno_chord handles only Chord variant");
+AnnotatedChord silent_chord(const Note& key_root, const TimedChord& chord, const std::optional<Onward>& next) {
   if (auto reading = chord_reading(key_root, chord.simplified, next)) {
     return annotated(chord, {"", std::move(reading->arrow)});
   }
@@ -88,148 +66,116 @@ AnnotatedElement silent_chord(const Note& key_root, const AnalysisElement& eleme
 }
 
 // The II of a II-V: its diatonic label, or none.
-AnnotatedElement labelled_two(const Note& key_root, const AnalysisElement& element) {
-  const TimedChord& chord = chord_of(element, "tl_anno_two handles only Chord variant");
+AnnotatedChord labelled_two(const Note& key_root, const TimedChord& chord, const std::optional<Onward>&) {
   return annotated(chord, {diatonic_label(key_root, chord.simplified).value_or(""), arrow::NoArrow{}});
 }
 
-AnnotatedElement passing_pair(const Note& key_root, const AnalysisElement& passing,
-                              const AnalysisElement& target, const AnalysisElement* next,
-                              ChordWay passing_way, ChordWay target_way) {
-  chord_of(passing, kPassingPairOfNonChords);
-  chord_of(target, kPassingPairOfNonChords);
-  return AnnotatedElement::PassingChord{passing_way(key_root, passing, &target),
-                                        target_way(key_root, target, next)};
-}
-
-AnnotatedElement labelled_passing_pair(const Note& key_root, const AnalysisElement& passing,
-                                       const AnalysisElement& target, const AnalysisElement* next) {
-  return passing_pair(key_root, passing, target, next, labelled_chord, labelled_chord);
-}
-
-AnnotatedElement silent_passing_pair(const Note& key_root, const AnalysisElement& passing,
-                                     const AnalysisElement& target, const AnalysisElement* next) {
-  return passing_pair(key_root, passing, target, next, silent_chord, silent_chord);
-}
-
-// The V of a II-V: a chord, or a dominant reaching its target through a
-// passing chord.
-AnnotatedElement five_of_two_five(const Note& key_root, const AnalysisElement& five,
-                                  const AnalysisElement* next, ChordWay chord_way,
-                                  PassingWay passing_way) {
-  if (five.get_if<AnalysisElement::Chord>()) return chord_way(key_root, five, next);
-  if (const auto* p = five.get_if<AnalysisElement::PassingChord>()) {
-    return passing_way(key_root, p->passing, p->target, next);
-  }
-  throw Failure("Twofive contains non-Chord and non-Passthru variant");
-}
-
-AnnotatedElement labelled_two_five(const Note& key_root, const AnalysisElement::TwoFive& g,
-                                   const AnalysisElement* next) {
-  AnnotatedElement two = labelled_two(key_root, g.two);
-  return AnnotatedElement::TwoFive{
-      std::move(two), five_of_two_five(key_root, g.five, next, labelled_chord, labelled_passing_pair)};
-}
-
 // A chain's first chord: its dominant reading in parentheses, arrow kept.
-AnnotatedElement chain_head_chord(const Note& key_root, const TimedChord& head,
-                                  const AnalysisElement* next) {
+AnnotatedChord chain_head_chord(const Note& key_root, const TimedChord& head, const std::optional<Onward>& next) {
   std::optional<Reading> reading = dominant_reading(key_root, head.simplified, next);
   if (!reading) throw Failure("No annotation for chord");
   reading->label = in_parentheses(reading->label);
   return annotated(head, std::move(*reading));
 }
 
-AnnotatedElement chain_head(const Note& key_root, const AnalysisElement& element,
-                            const AnalysisElement* next) {
-  return std::visit(
-      overloaded{
-          [&](const AnalysisElement::Chord& head) { return chain_head_chord(key_root, head.chord, next); },
-          [&](const AnalysisElement::TwoFive& g) { return labelled_two_five(key_root, g, next); },
-          [&](const auto&) -> AnnotatedElement {
-            throw Failure("Head of Extdom must be Chord or Twofive");
-          },
-      },
-      element.node());
+Labelled::PassingChord passing_pair(const Note& key_root, const Timed::PassingChord& pair,
+                                    const std::optional<Onward>& next, ChordWay passing_way, ChordWay target_way) {
+  AnnotatedChord passing = passing_way(key_root, pair.passing, onward_to(pair.target));
+  return Labelled::PassingChord{std::move(passing), target_way(key_root, pair.target, next)};
 }
 
-// The members between a chain's head and its last member stay silent.
-AnnotatedElement chain_inner(const Note& key_root, const AnalysisElement& element,
-                             const AnalysisElement* next) {
-  return std::visit(
-      overloaded{
-          [&](const AnalysisElement::Chord&) { return silent_chord(key_root, element, next); },
-          [&](const AnalysisElement::TwoFive& g) {
-            AnnotatedElement two = silent_chord(key_root, g.two, nullptr);
-            return AnnotatedElement(AnnotatedElement::TwoFive{
-                std::move(two), five_of_two_five(key_root, g.five, next, silent_chord, silent_passing_pair)});
-          },
-          [&](const AnalysisElement::PassingChord& g) {
-            return silent_passing_pair(key_root, g.passing, g.target, next);
-          },
-          [&](const auto&) -> AnnotatedElement { throw Failure(kChainMemberCase); },
+// The V of a II-V: a chord, or a dominant reaching its target through a
+// passing chord, both annotated the same way.
+Labelled::Five five(const Note& key_root, const element::Five<TimedChord>& five, const std::optional<Onward>& next,
+                  ChordWay way) {
+  return five.visit(overloaded{
+      [&](const TimedChord& chord) -> Labelled::Five { return way(key_root, chord, next); },
+      [&](const Timed::PassingChord& pair) -> Labelled::Five { return passing_pair(key_root, pair, next, way, way); },
+  });
+}
+
+Labelled::TwoFive two_five(const Note& key_root, const Timed::TwoFive& two_five, const std::optional<Onward>& next,
+                         ChordWay two_way, ChordWay five_way) {
+  AnnotatedChord two = two_way(key_root, two_five.two, std::nullopt);
+  return Labelled::TwoFive{std::move(two), five(key_root, two_five.five, next, five_way)};
+}
+
+// Every chord of a turnaround in full.
+Labelled::Turnaround turnaround(const Note& key_root, const Timed::Turnaround& turnaround,
+                                const std::optional<Onward>& next) {
+  const auto& chords = turnaround.chords;
+  const auto chord = [&](std::size_t i) {
+    return labelled_chord(key_root, chords[i], i + 1 < chords.size() ? onward_to(chords[i + 1]) : next);
+  };
+  return Labelled::Turnaround{{chord(0), chord(1), chord(2), chord(3)}};
+}
+
+Labelled::ChainHead chain_head(const Note& key_root, const Timed::ChainHead& head,
+                               const std::optional<Onward>& next) {
+  return head.visit(overloaded{
+      [&](const TimedChord& chord) -> Labelled::ChainHead { return chain_head_chord(key_root, chord, next); },
+      [&](const Timed::TwoFive& g) -> Labelled::ChainHead {
+        return two_five(key_root, g, next, labelled_two, labelled_chord);
       },
-      element.node());
+  });
+}
+
+// A member after the head: its II and the passing chord on its way are
+// silent, its dominant annotated the given way.
+Labelled::ChainLink chain_link(const Note& key_root, const Timed::ChainLink& link, const std::optional<Onward>& next,
+                               ChordWay way) {
+  return link.visit(overloaded{
+      [&](const TimedChord& chord) -> Labelled::ChainLink { return way(key_root, chord, next); },
+      [&](const Timed::TwoFive& g) -> Labelled::ChainLink {
+        return two_five(key_root, g, next, silent_chord, way);
+      },
+      [&](const Timed::PassingChord& pair) -> Labelled::ChainLink {
+        return passing_pair(key_root, pair, next, silent_chord, way);
+      },
+  });
 }
 
 // The last member resolves out of the chain, so its dominant is labelled in
-// full; the chords leading to it stay silent.
-AnnotatedElement chain_last(const Note& key_root, const AnalysisElement& element,
-                            const AnalysisElement* next) {
-  return std::visit(
-      overloaded{
-          [&](const AnalysisElement::Chord&) { return labelled_chord(key_root, element, next); },
-          [&](const AnalysisElement::TwoFive& g) {
-            AnnotatedElement two = silent_chord(key_root, g.two, nullptr);
-            return AnnotatedElement(AnnotatedElement::TwoFive{
-                std::move(two),
-                five_of_two_five(key_root, g.five, next, labelled_chord, labelled_passing_pair)});
-          },
-          [&](const AnalysisElement::PassingChord& g) {
-            return passing_pair(key_root, g.passing, g.target, next, silent_chord, labelled_chord);
-          },
-          [&](const auto&) -> AnnotatedElement { throw Failure(kChainMemberCase); },
-      },
-      element.node());
-}
-
-AnnotatedElement labelled_chain(const Note& key_root, const std::vector<AnalysisElement>& members,
-                                const AnalysisElement* next) {
-  if (members.size() < 2) throw Failure("Extdom needs at least two members");
-  std::vector<AnnotatedElement> annotated_members{chain_head(key_root, members[0], &members[1])};
-  for (auto& member :
-       with_next(key_root, std::span(members).subspan(1), next, chain_inner, chain_last)) {
-    annotated_members.push_back(std::move(member));
+// full; the members between the head and it stay silent.
+Labelled::DominantChain chain(const Note& key_root, const Timed::DominantChain& chain,
+                              const std::optional<Onward>& next) {
+  const auto& links = chain.links;
+  const std::optional<Onward> after_head = links.empty() ? next : onward_to(links.front());
+  Labelled::DominantChain labelled{chain_head(key_root, chain.head, after_head), {}};
+  labelled.links.reserve(links.size());
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    const bool is_last = i + 1 == links.size();
+    labelled.links.push_back(chain_link(key_root, links[i], is_last ? next : onward_to(links[i + 1]),
+                                        is_last ? labelled_chord : silent_chord));
   }
-  return AnnotatedElement::DominantChain{std::move(annotated_members)};
+  return labelled;
 }
 
 AnnotatedElement labelled_element(const Note& key_root, const AnalysisElement& element,
-                                  const AnalysisElement* next) {
-  return std::visit(
-      overloaded{
-          [&](const AnalysisElement::Chord&) { return labelled_chord(key_root, element, next); },
-          [&](const AnalysisElement::Turnaround& g) -> AnnotatedElement {
-            if (g.members.empty()) throw Failure(kEmptyGroup);
-            return AnnotatedElement::Turnaround{
-                with_next(key_root, g.members, next, labelled_chord, labelled_chord)};
-          },
-          [&](const AnalysisElement::TwoFive& g) { return labelled_two_five(key_root, g, next); },
-          [&](const AnalysisElement::DominantChain& g) { return labelled_chain(key_root, g.members, next); },
-          [&](const AnalysisElement::PassingChord& g) {
-            return labelled_passing_pair(key_root, g.passing, g.target, next);
-          },
+                                  const std::optional<Onward>& next) {
+  return element.visit(overloaded{
+      [&](const TimedChord& chord) -> AnnotatedElement { return labelled_chord(key_root, chord, next); },
+      [&](const Timed::Turnaround& g) -> AnnotatedElement { return turnaround(key_root, g, next); },
+      [&](const Timed::TwoFive& g) -> AnnotatedElement {
+        return two_five(key_root, g, next, labelled_two, labelled_chord);
       },
-      element.node());
+      [&](const Timed::DominantChain& g) -> AnnotatedElement { return chain(key_root, g, next); },
+      [&](const Timed::PassingChord& pair) -> AnnotatedElement {
+        return passing_pair(key_root, pair, next, labelled_chord, labelled_chord);
+      },
+  });
 }
 
 }  // namespace
+
+Onward onward(const AnalysisElement& next) { return onward_to(next); }
 
 void annotate(std::vector<KeyRegion> regions, const LabelledElementSink& take) {
   for (std::size_t r = 0; r < regions.size(); ++r) {
     std::vector<AnalysisElement>& elements = regions[r].elements;
     for (std::size_t i = 0; i < elements.size(); ++i) {
-      const AnalysisElement* next = i + 1 < elements.size() ? &elements[i + 1] : nullptr;
+      const std::optional<Onward> next =
+          i + 1 < elements.size() ? std::optional(onward_to(elements[i + 1])) : std::nullopt;
       take(r, regions[r].key, labelled_element(regions[r].key.tonic, elements[i], next));
       // Only the element after this one is looked at again: this one can go.
       [[maybe_unused]] const AnalysisElement done = std::move(elements[i]);
@@ -249,7 +195,7 @@ std::vector<AnnotatedRegion> annotate(std::vector<KeyRegion> regions) {
 }
 
 std::optional<Reading> chord_reading(const Note& key_root, const SimplifiedChord& chord,
-                                     const AnalysisElement* next) {
+                                     const std::optional<Onward>& next) {
   if (is_dominant_seventh(chord)) {
     if (auto reading = dominant_reading(key_root, chord, next)) return reading;
   }
@@ -260,37 +206,15 @@ std::optional<Reading> chord_reading(const Note& key_root, const SimplifiedChord
 }
 
 std::optional<Reading> dominant_reading(const Note& key_root, const SimplifiedChord& chord,
-                                        const AnalysisElement* next) {
+                                        const std::optional<Onward>& next) {
   if (!is_dominant_seventh(chord)) return std::nullopt;
-  if (next == nullptr) {
+  if (!next) {
     if (const auto roman = roman_reading(chord, key_root)) return Reading{roman_label(*roman), arrow::NoArrow{}};
     return std::nullopt;
   }
-  return std::visit(
-      overloaded{
-          [&](const AnalysisElement::Chord& target) {
-            return resolution(key_root, chord, target.chord.start, target.chord.simplified);
-          },
-          [&](const AnalysisElement::Turnaround& g) {
-            return dominant_reading(key_root, chord, &first_member(g.members));
-          },
-          [&](const AnalysisElement::DominantChain& g) {
-            return dominant_reading(key_root, chord, &first_member(g.members));
-          },
-          [&](const AnalysisElement::TwoFive& g) {
-            if (auto reading = dominant_reading(key_root, chord, &g.two)) return reading;
-            return dominant_reading(key_root, chord, &g.five);
-          },
-          [&](const AnalysisElement::PassingChord& g) -> std::optional<Reading> {
-            const char* const message = "Main of Passthru can only be Chord variant";
-            const TimedChord& passing = chord_of(g.passing, message);
-            const TimedChord& target = chord_of(g.target, message);
-            auto reading = resolution(key_root, chord, target.start, target.simplified);
-            if (!reading) return std::nullopt;
-            return Reading{reading->label, arrow::PassResolve{passing.start, target.start}};
-          },
-      },
-      next->node());
+  if (auto reading = resolution(key_root, chord, next->first)) return reading;
+  if (next->second) return resolution(key_root, chord, *next->second);
+  return std::nullopt;
 }
 
 std::optional<std::string_view> diatonic_label(const Note& key_root, const SimplifiedChord& chord) {

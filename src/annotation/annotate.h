@@ -49,6 +49,7 @@ struct AnnotatedChord {
 };
 
 using AnnotatedElement = Element<AnnotatedChord>;
+using Labelled = element::Tree<AnnotatedChord>;
 
 struct AnnotatedRegion {
   Key key;
@@ -75,19 +76,35 @@ struct Reading {
   Arrow arrow;
 };
 
-// "next" is the element that follows, or nullptr when there is none.
+// A chord that a dominant may resolve to, and the passing chord it is
+// reached through (nullptr when reached directly).
+struct ResolutionTarget {
+  const TimedChord* chord;
+  const TimedChord* passing = nullptr;
+};
+
+// What follows a chord, as the chords that a dominant before it may resolve
+// to, tried in order: a II-V offers its II, then its V. It points into the
+// element it was made from.
+struct Onward {
+  ResolutionTarget first;
+  std::optional<ResolutionTarget> second;
+};
+Onward onward(const AnalysisElement& next);
+
+// "next" is what follows the chord, or none at the end of its region.
 
 // The reading of any chord: its roman chord ("IIm7"), or for a dominant
 // seventh its resolution towards next ("V7/II" with an arrow), else its
 // roman chord in parentheses ("(II7)"). None when the chord has no roman
 // reading in the key.
 std::optional<Reading> chord_reading(const Note& key_root, const SimplifiedChord& chord,
-                                     const AnalysisElement* next);
+                                     const std::optional<Onward>& next);
 // The reading of a dominant seventh resolving to next (its plain roman chord
 // at the end of a region). None for another kind, or when it does not
-// resolve a fifth or a semitone down to next's first chord.
+// resolve a fifth or a semitone down to any chord next offers.
 std::optional<Reading> dominant_reading(const Note& key_root, const SimplifiedChord& chord,
-                                        const AnalysisElement* next);
+                                        const std::optional<Onward>& next);
 // The roman chord of a chord that belongs to the key's scale, else none.
 std::optional<std::string_view> diatonic_label(const Note& key_root, const SimplifiedChord& chord);
 

@@ -60,7 +60,7 @@ const ClassTests& minor_class_tests() {
 }
 
 const TimedChord& representative_chord(const AnalysisElement& element) {
-  return element.get_if<AnalysisElement::Turnaround>() != nullptr ? first_chord(element)
+  return element.get_if<element::Turnaround<TimedChord>>() != nullptr ? first_chord(element)
                                                                   : last_chord(element);
 }
 

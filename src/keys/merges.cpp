@@ -50,13 +50,13 @@ bool is_one_of(const Key& key, const Key& home, const std::vector<RelativeKey>& 
 
 // Two plain chords, Dominant then Tonic, given the elements' classes.
 bool is_plain_V_I(std::span<const AnalysisElement> elements, const ClassArray& classes) {
-  return elements.size() == 2 && std::ranges::all_of(elements, is_plain_chord<TimedChord>) &&
+  return elements.size() == 2 && std::ranges::all_of(elements, &AnalysisElement::is_chord) &&
          classes == ClassArray{ChordClass::Dominant, ChordClass::Tonic};
 }
 
 // One plain chord, the Tonic, given its class.
 bool is_plain_I(std::span<const AnalysisElement> elements, const ClassArray& classes) {
-  return elements.size() == 1 && is_plain_chord(elements.front()) && classes == ClassArray{ChordClass::Tonic};
+  return elements.size() == 1 && elements.front().is_chord() && classes == ClassArray{ChordClass::Tonic};
 }
 
 // The region barely holds on to its own key: its Tonic is brief, or it is
@@ -159,7 +159,7 @@ bool same_relative_key(const RelativeKey& a, const RelativeKey& b) {
 Rational weighted_duration(const AnalysisElement& element) {
   Rational total = 0;
   for_each_chord(element, [&](const TimedChord& chord) { total += chord.duration; });
-  if (element.get_if<AnalysisElement::Turnaround>()) return total / Rational(4);
+  if (element.get_if<element::Turnaround<TimedChord>>()) return total / Rational(4);
   return total;
 }
 

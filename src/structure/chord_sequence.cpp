@@ -21,12 +21,12 @@ std::vector<AnalysisElement> merged_chords(std::span<const ChordBeats> chords, C
       current.duration += beats;
     } else {
       const Rational end = current.start + current.duration;
-      merged.push_back(AnalysisElement::Chord{std::move(current)});
+      merged.push_back(std::move(current));
       current = TimedChord{end, beats, next, static_cast<std::uint32_t>(i)};
       current_symbol = symbol;
     }
   }
-  merged.push_back(AnalysisElement::Chord{std::move(current)});
+  merged.push_back(std::move(current));
   return merged;
 }
 

@@ -21,6 +21,7 @@ struct TimedChord {
 };
 
 using AnalysisElement = Element<TimedChord>;
+using Timed = element::Tree<TimedChord>;
 
 namespace structure {
 

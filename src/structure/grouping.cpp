@@ -54,12 +54,10 @@ const std::vector<Pattern>& turnaround_patterns() {
 
 using Elements = std::span<const AnalysisElement>;
 
-bool is_turnaround(const AnalysisElement& e) {
-  return e.get_if<AnalysisElement::Turnaround>() != nullptr;
-}
+// The element's chord when it is a plain chord, else nullptr.
+const TimedChord* chord_in(const AnalysisElement& element) { return element.get_if<TimedChord>(); }
 
-// The chord of an element known to be a plain chord.
-const TimedChord& chord_of(const AnalysisElement& element) { return first_chord(element); }
+bool is_turnaround(const AnalysisElement& element) { return element.get_if<Timed::Turnaround>() != nullptr; }
 
 bool has_kind(const TimedChord& chord, ChordKind kind) {
   return chord.simplified.kind() == kind;
@@ -75,84 +73,80 @@ bool is_fifth_or_semitone(Interval i) {
   return i.equiv(Interval::minor_second()) || i.equiv(Interval::perfect_fifth());
 }
 
-// The window's chords have equal durations (checked once for all patterns).
-bool matches_turnaround(Elements window, const Pattern& pattern) {
+// The chords have equal durations (checked once for all patterns).
+bool matches_turnaround(const std::array<const TimedChord*, 4>& chords, const Pattern& pattern) {
   // The kinds rule out almost every window, and cost nothing to compare.
-  for (std::size_t i = 0; i < pattern.chords.size(); ++i) {
-    if (chord_of(window[i]).simplified.kind() != pattern.chords[i].kind()) return false;
+  for (std::size_t i = 0; i < chords.size(); ++i) {
+    if (chords[i]->simplified.kind() != pattern.chords[i].kind()) return false;
   }
   // The first chord sets the key.
-  const auto key_root = chord_of(window[0]).simplified.root().try_sub_interval(pattern.degrees[0]);
+  const auto key_root = chords[0]->simplified.root().try_sub_interval(pattern.degrees[0]);
   if (!key_root) return false;
-  for (std::size_t i = 0; i < pattern.chords.size(); ++i) {
-    const std::optional<RomanChord> reading = roman_reading(chord_of(window[i]).simplified, *key_root);
+  for (std::size_t i = 0; i < chords.size(); ++i) {
+    const std::optional<RomanChord> reading = roman_reading(chords[i]->simplified, *key_root);
     if (!reading || !(*reading == pattern.chords[i])) return false;
   }
   return true;
 }
 
-bool are_equal_chords(Elements window) {
-  for (const AnalysisElement& e : window) {
-    if (!is_plain_chord(e) || chord_of(e).duration != chord_of(window[0]).duration) return false;
+// The four elements at the front are plain chords of equal duration that make
+// a turnaround.
+std::optional<Timed::Turnaround> turnaround_at(Elements elements) {
+  std::array<const TimedChord*, 4> chords{};
+  if (elements.size() < chords.size()) return std::nullopt;
+  for (std::size_t i = 0; i < chords.size(); ++i) {
+    chords[i] = chord_in(elements[i]);
+    if (chords[i] == nullptr || chords[i]->duration != chords[0]->duration) return std::nullopt;
   }
-  return true;
-}
-
-// The four elements at the front make a turnaround.
-bool starts_with_turnaround(Elements elements) {
-  constexpr std::size_t length = 4;
-  if (elements.size() < length || !are_equal_chords(elements.first(length))) return false;
   for (const Pattern& pattern : turnaround_patterns()) {
-    if (matches_turnaround(elements.first(length), pattern)) return true;
+    if (matches_turnaround(chords, pattern)) return Timed::Turnaround{{*chords[0], *chords[1], *chords[2], *chords[3]}};
   }
-  return false;
+  return std::nullopt;
 }
 
-// x is a dominant seventh a semitone above y.
+// x is a dominant seventh a semitone above y, both plain chords.
 bool is_passing_pair(const AnalysisElement& x, const AnalysisElement& y) {
-  if (!is_plain_chord(x) || !is_plain_chord(y)) return false;
-  return interval_between(chord_of(x), chord_of(y)).equiv(Interval::minor_second()) &&
-         has_kind(chord_of(x), ChordKind::DominantSeventh);
+  const TimedChord* passing = chord_in(x);
+  const TimedChord* target = chord_in(y);
+  if (passing == nullptr || target == nullptr) return false;
+  return interval_between(*passing, *target).equiv(Interval::minor_second()) &&
+         has_kind(*passing, ChordKind::DominantSeventh);
 }
 
-// How many elements at the front make the element that pairs with `head`
-// (pairs(head, element) holds): 1 when the front one does, 2 when a passing
-// chord is followed by one that does, 0 when neither.
-using Pairing = bool (*)(const AnalysisElement&, const AnalysisElement&);
-std::size_t matched_length(const AnalysisElement& head, Pairing pairs, Elements elements) {
+// The pair of two elements that is_passing_pair accepts.
+Timed::PassingChord passing_pair(const AnalysisElement& passing, const AnalysisElement& target) {
+  return Timed::PassingChord{*chord_in(passing), *chord_in(target)};
+}
+
+// How many elements at the front make the element that pairs with a head
+// (pairs(element) holds): 1 when the front one does, 2 when a passing chord
+// is followed by one that does, 0 when neither.
+template <typename Pairs>
+std::size_t matched_length(Pairs pairs, Elements elements) {
   if (elements.empty()) return 0;
-  if (pairs(head, elements[0])) return 1;
-  if (elements.size() >= 2 && is_passing_pair(elements[0], elements[1]) && pairs(head, elements[1])) return 2;
+  if (pairs(elements[0])) return 1;
+  if (elements.size() >= 2 && is_passing_pair(elements[0], elements[1]) && pairs(elements[1])) return 2;
   return 0;
 }
 
-// Moves the element that matched_length found (of length 1 or 2) off the
-// front of rest.
-AnalysisElement take_matched(std::span<AnalysisElement>& rest, std::size_t length) {
-  AnalysisElement taken = length == 1 ? std::move(rest[0])
-                                      : AnalysisElement::PassingChord{std::move(rest[0]), std::move(rest[1])};
-  rest = rest.subspan(length);
-  return taken;
-}
-
-// a is the II and b the V of a II-V, with the II on the stronger beat.
-bool is_two_five(const AnalysisElement& a, const AnalysisElement& b) {
-  if (is_turnaround(a) || is_turnaround(b)) return false;
-  const TimedChord& two = chord_of(a);
-  const TimedChord& five = chord_of(b);
-  if (!is_fifth_or_semitone(interval_between(two, five))) return false;
+// two is the II and the plain chord b the V of a II-V, with the II on the
+// stronger beat.
+bool is_two_five(const TimedChord& two, const AnalysisElement& b) {
+  const TimedChord* five = chord_in(b);
+  if (five == nullptr) return false;
+  if (!is_fifth_or_semitone(interval_between(two, *five))) return false;
   if (!has_kind(two, ChordKind::MinorSeventh) && !has_kind(two, ChordKind::HalfDiminished)) return false;
-  if (!has_kind(five, ChordKind::DominantSeventh)) return false;
-  return beat_weight(two.start) > beat_weight(five.start);
+  if (!has_kind(*five, ChordKind::DominantSeventh)) return false;
+  return beat_weight(two.start) > beat_weight(five->start);
 }
 
-// The last chords of a and b are dominant sevenths, a's leading to b's.
-bool is_dominant_pair(const AnalysisElement& a, const AnalysisElement& b) {
-  if (is_turnaround(a) || is_turnaround(b)) return false;
-  const TimedChord& la = last_chord(a);
-  const TimedChord& lb = last_chord(b);
-  return is_fifth_or_semitone(interval_between(la, lb)) && has_kind(la, ChordKind::DominantSeventh) &&
-         has_kind(lb, ChordKind::DominantSeventh);
+// The dominant seventh `last` leads a fifth or a semitone down to the
+// dominant seventh that ends b, which can be a chain's next member.
+bool leads_to_dominant(const TimedChord& last, const AnalysisElement& b) {
+  if (!b.fits_in<Timed::ChainLink>()) return false;
+  const TimedChord& next = last_chord(b);
+  return is_fifth_or_semitone(interval_between(last, next)) && has_kind(last, ChordKind::DominantSeventh) &&
+         has_kind(next, ChordKind::DominantSeventh);
 }
 
 // a ends on a dominant seventh that falls a fifth onto a stronger beat where b starts.
@@ -176,14 +170,13 @@ std::vector<AnalysisElement> group_turnarounds(std::vector<AnalysisElement> elem
   grouped.reserve(elements.size());
   std::span<AnalysisElement> rest = elements;
   while (!rest.empty()) {
-    const std::size_t length = starts_with_turnaround(rest) ? 4 : 1;
-    if (length == 1) {
-      grouped.push_back(std::move(rest.front()));
+    if (std::optional<Timed::Turnaround> turnaround = turnaround_at(rest)) {
+      grouped.push_back(std::move(*turnaround));
+      rest = rest.subspan(turnaround->chords.size());
     } else {
-      grouped.push_back(AnalysisElement::Turnaround{std::vector<AnalysisElement>(
-          std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.begin() + length))});
+      grouped.push_back(std::move(rest.front()));
+      rest = rest.subspan(1);
     }
-    rest = rest.subspan(length);
   }
   return grouped;
 }
@@ -195,37 +188,45 @@ std::vector<AnalysisElement> group_two_fives(std::vector<AnalysisElement> elemen
   while (!rest.empty()) {
     AnalysisElement head = std::move(rest.front());
     rest = rest.subspan(1);
-    const std::size_t length = matched_length(head, is_two_five, rest);
-    if (length == 0) {
-      grouped.push_back(std::move(head));
-    } else {
-      grouped.push_back(AnalysisElement::TwoFive{std::move(head), take_matched(rest, length)});
-    }
-  }
-  return grouped;
-}
-
-// The chain grows while each next element pairs with its newest member; an
-// element that starts no chain is kept as it is.
-std::vector<AnalysisElement> group_dominant_chains(std::vector<AnalysisElement> elements) {
-  std::vector<AnalysisElement> grouped;
-  grouped.reserve(elements.size());
-  std::span<AnalysisElement> rest = elements;
-  while (!rest.empty()) {
-    AnalysisElement head = std::move(rest.front());
-    rest = rest.subspan(1);
-    std::size_t length = matched_length(head, is_dominant_pair, rest);
+    const TimedChord* two = chord_in(head);
+    const std::size_t length =
+        two == nullptr ? 0 : matched_length([&](const AnalysisElement& b) { return is_two_five(*two, b); }, rest);
     if (length == 0) {
       grouped.push_back(std::move(head));
       continue;
     }
-    std::vector<AnalysisElement> chain;
-    chain.push_back(std::move(head));
+    Timed::Five five = length == 1 ? Timed::Five(*chord_in(rest[0])) : passing_pair(rest[0], rest[1]);
+    grouped.push_back(Timed::TwoFive{*two, std::move(five)});
+    rest = rest.subspan(length);
+  }
+  return grouped;
+}
+
+// A chain starts at a plain dominant or a II-V, and grows while the element
+// after its newest member leads on from it; an element that starts no chain
+// is kept as it is.
+std::vector<AnalysisElement> group_dominant_chains(std::vector<AnalysisElement> elements) {
+  std::vector<AnalysisElement> grouped;
+  grouped.reserve(elements.size());
+  std::span<AnalysisElement> rest = elements;
+  const auto next_link_length = [&](const TimedChord& last) {
+    return matched_length([&](const AnalysisElement& b) { return leads_to_dominant(last, b); }, rest);
+  };
+  while (!rest.empty()) {
+    AnalysisElement element = std::move(rest.front());
+    rest = rest.subspan(1);
+    std::size_t length = element.fits_in<Timed::ChainHead>() ? next_link_length(last_chord(element)) : 0;
+    if (length == 0) {
+      grouped.push_back(std::move(element));
+      continue;
+    }
+    Timed::DominantChain chain{*element.held_in<Timed::ChainHead>(), {}};
     do {
-      chain.push_back(take_matched(rest, length));
-      length = matched_length(chain.back(), is_dominant_pair, rest);
+      chain.links.push_back(length == 1 ? *rest[0].held_in<Timed::ChainLink>() : passing_pair(rest[0], rest[1]));
+      rest = rest.subspan(length);
+      length = next_link_length(last_chord(chain.links.back()));
     } while (length > 0);
-    grouped.push_back(AnalysisElement::DominantChain{std::move(chain)});
+    grouped.push_back(std::move(chain));
   }
   return grouped;
 }
@@ -238,8 +239,10 @@ std::vector<AnalysisElement> group_passing_chords(std::vector<AnalysisElement> e
     grouped.push_back(std::move(rest.front()));
     rest = rest.subspan(1);
     const AnalysisElement& head = grouped.back();
-    const std::size_t length = matched_length(head, resolves_to, rest);
-    if (length > 0) grouped.push_back(take_matched(rest, length));
+    const std::size_t length = matched_length([&](const AnalysisElement& b) { return resolves_to(head, b); }, rest);
+    if (length == 2) grouped.push_back(passing_pair(rest[0], rest[1]));
+    if (length == 1) grouped.push_back(std::move(rest[0]));
+    rest = rest.subspan(length);
   }
   return grouped;
 }

@@ -9,6 +9,7 @@
 
 #include "support/failure_message.h"
 #include "structure/grouping.h"
+#include "support/element_trees.h"
 #include "support/grouped_chords.h"
 #include "theory/visitor.h"
 
@@ -30,34 +31,15 @@ std::string arrow_text(const Arrow& arrow) {
       arrow);
 }
 
-// The tree's cases, such as "TwoFive(Chord Chord)": the same text for an
+// The tree's cases, such as "TwoFive(Chord,Chord)": the same text for an
 // element and for its annotation shows that the one mirrors the other.
-template <typename L>
-std::string shape(const Element<L>& element);
-
-template <typename L>
-std::string shapes(const std::vector<Element<L>>& elements, const char* separator) {
+template <typename Leaf>
+std::string shapes(const std::vector<Element<Leaf>>& elements, const char* separator) {
   std::string out;
-  for (const auto& element : elements) out += (out.empty() ? "" : separator) + shape(element);
+  for (const auto& element : elements) {
+    out += (out.empty() ? "" : separator) + testing::tree_text(element, [](const Leaf&) { return "Chord"; });
+  }
   return out;
-}
-
-template <typename L>
-std::string shape(const Element<L>& element) {
-  using E = Element<L>;
-  return std::visit(
-      overloaded{
-          [](const typename E::Chord&) { return std::string("Chord"); },
-          [](const typename E::Turnaround& g) { return "Turnaround(" + shapes(g.members, " ") + ")"; },
-          [](const typename E::TwoFive& g) {
-            return "Twofive(" + shape(g.two) + " " + shape(g.five) + ")";
-          },
-          [](const typename E::DominantChain& g) { return "Extdom(" + shapes(g.members, " ") + ")"; },
-          [](const typename E::PassingChord& g) {
-            return "Passthru(" + shape(g.passing) + " " + shape(g.target) + ")";
-          },
-      },
-      element.node());
 }
 
 // The annotated chords in time order.
@@ -98,10 +80,10 @@ std::vector<AnalysisElement> chords(const std::vector<ChordBeats>& pairs) {
   return testing::merged(pairs);
 }
 
-AnalysisElement twofive(const AnalysisElement& two, const AnalysisElement& five) { return AnalysisElement::TwoFive{two, five}; }
-AnalysisElement passthru(const AnalysisElement& passing, const AnalysisElement& target) { return AnalysisElement::PassingChord{passing, target}; }
-AnalysisElement extdom(std::vector<AnalysisElement> members) { return AnalysisElement::DominantChain{std::move(members)}; }
-AnalysisElement turnaround(std::vector<AnalysisElement> members) { return AnalysisElement::Turnaround{std::move(members)}; }
+using testing::dominant_chain;
+using testing::passing_chord;
+using testing::turnaround;
+using testing::two_five;
 
 struct Passage {
   std::vector<ChordBeats> chords;
@@ -125,19 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
     Annotate, WorkedExample,
     ::testing::Values(
         Passage{{{"Dm7", 4}, {"G7", 4}, {"CMaj7", 8}},
-                "Twofive(Chord Chord), Chord",
+                "TwoFive(Chord,Chord), Chord",
                 {"IIm7", "V7 Resolve 8", "IMaj"}},
         Passage{{{"E7", 4}, {"A7", 4}, {"D7", 4}, {"G7", 4}, {"C", 4}},
-                "Extdom(Chord Chord Chord Chord), Chord",
+                "DominantChain(Chord,Chord,Chord,Chord), Chord",
                 {"(V7/VI) Resolve 4", " Resolve 8", " Resolve 12", "V7 Resolve 16", "IMaj"}},
         Passage{{{"C", 4}, {"G7", 2}, {"Db7", 2}, {"C", 8}},
-                "Chord, Chord, Passthru(Chord Chord)",
+                "Chord, Chord, PassingChord(Chord,Chord)",
                 {"IMaj", "V7 PassResolve 6 8", "subV7 SubResolve 8", "IMaj"}},
         Passage{{{"Dm7", 2}, {"Ab7", 2}, {"G7", 4}, {"C", 8}},
-                "Twofive(Chord Passthru(Chord Chord)), Chord",
+                "TwoFive(Chord,PassingChord(Chord,Chord)), Chord",
                 {"IIm7", "subV7/V SubResolve 4", "V7 Resolve 8", "IMaj"}},
         Passage{{{"C", 2}, {"Ebm7", 2}, {"Dm7", 2}, {"G7", 2}, {"C", 8}},
-                "Turnaround(Chord Chord Chord Chord), Chord",
+                "Turnaround(Chord,Chord,Chord,Chord), Chord",
                 {"IMaj", "bIIIm7", "IIm7", "V7 Resolve 8", "IMaj"}},
         Passage{{{"Bm7", 2},
                  {"E7", 2},
@@ -148,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Dm7", 2},
                  {"G7", 2},
                  {"C", 2}},
-                "Extdom(Twofive(Chord Chord) Twofive(Chord Chord) Twofive(Chord Chord) "
-                "Twofive(Chord Chord)), Chord",
+                "DominantChain(TwoFive(Chord,Chord),TwoFive(Chord,Chord),TwoFive(Chord,Chord),"
+                "TwoFive(Chord,Chord)), Chord",
                 {"", "V7/VI Resolve 6", "", " Resolve 10", "", " Resolve 14", "",
                  "V7 Resolve 16", "IMaj"}},
         Passage{{{"D7", 4}, {"F", 4}}, "Chord, Chord", {"(II7)", "IVMaj"}},
@@ -187,16 +169,16 @@ const std::vector<Case>& edge_cases() {
       {"TritoneSubstituteOfDominant", "C",
        [] { return chords({{"Ab7", 4}, {"G7", 4}}); },
        {"subV7/V SubResolve 4", "V7"}},
-      {"DominantBeforeTwofiveResolvesToItsII", "C",
+      {"DominantBeforeTwoFiveResolvesToItsII", "C",
        [] {
          auto c = chords({{"A7", 4}, {"Dm7", 2}, {"G7", 2}, {"C", 4}});
-         return std::vector<AnalysisElement>{c[0], twofive(c[1], c[2]), c[3]};
+         return std::vector<AnalysisElement>{c[0], two_five(c[1], c[2]), c[3]};
        },
        {"V7/II Resolve 4", "IIm7", "V7 Resolve 8", "IMaj"}},
-      {"DominantBeforeTwofiveResolvingNowhere", "C",
+      {"DominantBeforeTwoFiveResolvingNowhere", "C",
        [] {
          auto c = chords({{"E7", 4}, {"Dm7", 2}, {"G7", 2}});
-         return std::vector<AnalysisElement>{c[0], twofive(c[1], c[2])};
+         return std::vector<AnalysisElement>{c[0], two_five(c[1], c[2])};
        },
        {"(III7)", "IIm7", "V7"}},
       {"DominantBeforeTurnaroundResolvesToItsFirstChord", "C",
@@ -205,19 +187,19 @@ const std::vector<Case>& edge_cases() {
          return std::vector<AnalysisElement>{c[0], turnaround({c[1], c[2], c[3], c[4]})};
        },
        {"V7 Resolve 4", "IMaj", "bIIIm7", "IIm7", "V7"}},
-      {"DominantBeforeExtdom", "C",
+      {"DominantBeforeDominantChain", "C",
        [] {
          auto c = chords({{"B7", 4}, {"E7", 4}, {"A7", 4}, {"Dm", 4}});
-         return std::vector<AnalysisElement>{c[0], extdom({c[1], c[2]}), c[3]};
+         return std::vector<AnalysisElement>{c[0], dominant_chain({c[1], c[2]}), c[3]};
        },
        {"V7/III Resolve 4", "(V7/VI) Resolve 8", "V7/II Resolve 12", "IIm"}},
-      {"DominantBeforeExtdomHeadedByTwofiveReachesItsV", "C",
+      {"DominantBeforeDominantChainHeadedByTwoFiveReachesItsV", "C",
        [] {
          auto c = chords({{"B7", 4}, {"Bm7", 2}, {"E7", 2}, {"A7", 4}, {"Dm", 4}});
-         return std::vector<AnalysisElement>{c[0], extdom({twofive(c[1], c[2]), c[3]}), c[4]};
+         return std::vector<AnalysisElement>{c[0], dominant_chain({two_five(c[1], c[2]), c[3]}), c[4]};
        },
        {"V7/III Resolve 6", "", "V7/VI Resolve 8", "V7/II Resolve 12", "IIm"}},
-      {"TwofiveNotResolving", "C",
+      {"TwoFiveNotResolving", "C",
        [] { return testing::grouped({{"Dm7", 2}, {"G7", 2}, {"Am", 4}}); },
        {"IIm7", "(V7)", "VIm"}},
       {"SuspendedChordCannotBeLabelled", "C",
@@ -232,7 +214,7 @@ const std::vector<Case>& edge_cases() {
       {"SuspendedIIIsUnlabelled", "C",
        [] {
          auto c = chords({{"Dsus", 2}, {"G7", 2}, {"C", 4}});
-         return std::vector<AnalysisElement>{twofive(c[0], c[1]), c[2]};
+         return std::vector<AnalysisElement>{two_five(c[0], c[1]), c[2]};
        },
        {"", "V7 Resolve 4", "IMaj"}},
       {"MinorListsServeMajorKeys", "C",
@@ -241,27 +223,27 @@ const std::vector<Case>& edge_cases() {
       {"MinorKeyLabelledByItsRoot", "Am",
        [] { return testing::grouped({{"Bm7b5", 2}, {"E7", 2}, {"Am", 4}}); },
        {"IIm7b5", "V7 Resolve 4", "Im"}},
-      {"PassthruEndingAChain", "C",
+      {"PassingChordEndingAChain", "C",
        [] { return testing::grouped({{"A7", 2}, {"Eb7", 2}, {"D7", 4}}); },
        {"(V7/II) PassResolve 2 4", " SubResolve 4", "II7"}},
-      {"PassthruInsideAChainIsSilent", "C",
+      {"PassingChordInsideAChainIsSilent", "C",
        [] {
          auto c = chords({{"E7", 2}, {"Bb7", 2}, {"A7", 2}, {"D7", 2}, {"G", 4}});
-         return std::vector<AnalysisElement>{extdom({c[0], passthru(c[1], c[2]), c[3]}), c[4]};
+         return std::vector<AnalysisElement>{dominant_chain({c[0], passing_chord(c[1], c[2]), c[3]}), c[4]};
        },
        {"(V7/VI) PassResolve 2 4", " SubResolve 4", " Resolve 6", "V7/V Resolve 8", "VMaj"}},
-      {"TwofiveWithPassthruInsideAChain", "C",
+      {"TwoFiveWithPassingChordInsideAChain", "C",
        [] {
          auto c = chords({{"E7", 2}, {"Em7", 2}, {"Bb7", 2}, {"A7", 2}, {"D7", 2}, {"G", 4}});
          return std::vector<AnalysisElement>{
-             extdom({c[0], twofive(c[1], passthru(c[2], c[3])), c[4]}), c[5]};
+             dominant_chain({c[0], two_five(c[1], passing_chord(c[2], c[3])), c[4]}), c[5]};
        },
        {"(V7/VI) PassResolve 4 6", "", " SubResolve 6", " Resolve 8", "V7/V Resolve 10",
         "VMaj"}},
-      {"TwofiveWithPassthruEndingAChain", "C",
+      {"TwoFiveWithPassingChordEndingAChain", "C",
        [] {
          auto c = chords({{"A7", 2}, {"Dm7", 2}, {"Ab7", 2}, {"G7", 2}, {"C", 4}});
-         return std::vector<AnalysisElement>{extdom({c[0], twofive(c[1], passthru(c[2], c[3]))}), c[4]};
+         return std::vector<AnalysisElement>{dominant_chain({c[0], two_five(c[1], passing_chord(c[2], c[3]))}), c[4]};
        },
        {"(V7/II) Resolve 2", "", "subV7/V SubResolve 6", "V7 Resolve 8", "IMaj"}},
   };
@@ -296,7 +278,7 @@ TEST(Annotate, ChordKeepsTimeDurationAndSymbolWithBass) {
 TEST(Annotate, UnlabelledChainHeadStopsTheAnalysis) {
   // G## cannot be spelled as a degree of Gb, so the head has no reading.
   const auto elements = testing::grouped({{"A#7", 4}, {"G##7", 4}});
-  ASSERT_EQ(shapes(elements, ", "), "Extdom(Chord Chord)");
+  ASSERT_EQ(shapes(elements, ", "), "DominantChain(Chord,Chord)");
   EXPECT_EQ(failure_message([&] { annotate({{"Gb", elements}}); }),
             "No annotation for chord");
 }
@@ -304,7 +286,7 @@ TEST(Annotate, UnlabelledChainHeadStopsTheAnalysis) {
 TEST(Annotate, SilentChordWithoutReadingIsQuestionMark) {
   // The inner member of a chain is silent; a suspended chord has no reading.
   const auto c = chords({{"E7", 2}, {"Asus", 2}, {"D7", 2}, {"G", 2}});
-  const auto result = annotate_one("C", {extdom({c[0], c[1], c[2]}), c[3]});
+  const auto result = annotate_one("C", {dominant_chain({c[0], c[1], c[2]}), c[3]});
   EXPECT_EQ(readings(result),
             (std::vector<std::string>{"(V7/VI) Resolve 2", "?", "V7/V Resolve 6", "VMaj"}));
 }
@@ -314,108 +296,14 @@ TEST(Annotate, ReadingsThatDoNotApplyAreEmpty) {
   const auto chord = [](const char* name) { return SimplifiedChord::of_symbol(name); };
   const auto f = chords({{"F", 4}});
   using namespace annotation;
-  EXPECT_EQ(dominant_reading(c, chord("CMaj7"), nullptr), std::nullopt);
-  EXPECT_EQ(dominant_reading(c, chord("D7"), &f[0]), std::nullopt);
+  EXPECT_EQ(dominant_reading(c, chord("CMaj7"), std::nullopt), std::nullopt);
+  EXPECT_EQ(dominant_reading(c, chord("D7"), onward(f[0])), std::nullopt);
   EXPECT_EQ(diatonic_label(c, chord("F#m7b5")), std::nullopt);
   EXPECT_EQ(diatonic_label(c, chord("Dm7")), "IIm7");
-  EXPECT_EQ(chord_reading(c, chord("Gsus"), nullptr), std::nullopt);
-  EXPECT_EQ(chord_reading(Note::of_string("Gb"), chord("G##7"), nullptr), std::nullopt);
-  EXPECT_EQ(chord_reading(c, chord("D7"), &f[0])->label, "(II7)");
+  EXPECT_EQ(chord_reading(c, chord("Gsus"), std::nullopt), std::nullopt);
+  EXPECT_EQ(chord_reading(Note::of_string("Gb"), chord("G##7"), std::nullopt), std::nullopt);
+  EXPECT_EQ(chord_reading(c, chord("D7"), onward(f[0]))->label, "(II7)");
 }
-
-struct Failing {
-  const char* name;
-  std::function<void()> action;
-  std::string message;
-};
-void PrintTo(const Failing& f, std::ostream* os) { *os << f.name; }
-
-class Failures : public ::testing::TestWithParam<Failing> {};
-
-TEST_P(Failures, Message) { EXPECT_EQ(failure_message(GetParam().action), GetParam().message); }
-
-// Dm7 G7 C at beats 0, 2, 4.
-std::vector<AnalysisElement> two_five_one() { return chords({{"Dm7", 2}, {"G7", 2}, {"C", 4}}); }
-
-// Trees that the grouping never builds fail with a message of their own.
-void annotate_in_c(std::vector<AnalysisElement> elements) { annotate({{"C", std::move(elements)}}); }
-
-const std::vector<Failing>& failures() {
-  static const std::vector<Failing> cases{
-      {"PassingPairOfNonChordsAfterDominant",
-       [] {
-         auto c = two_five_one();
-         annotate_in_c({c[1], passthru(twofive(c[0], c[1]), c[2])});
-       },
-       "Main of Passthru can only be Chord variant"},
-      {"TurnaroundOfGroups",
-       [] {
-         auto c = two_five_one();
-         annotate_in_c({turnaround({twofive(c[0], c[1]), c[2]})});
-       },
-       "tl_anno_chord handles only Chord variant"},
-      {"SilentGroupInChain",
-       [] {
-         auto c = two_five_one();
-         const auto d7 = chords({{"D7", 2}});
-         annotate_in_c({extdom({d7[0], twofive(twofive(c[0], c[1]), c[1]), c[2]})});
-       },
-       "null_anno_chord handles only Chord variant"},
-      {"IIOfGroup",
-       [] {
-         auto c = two_five_one();
-         annotate_in_c({twofive(twofive(c[0], c[1]), c[1])});
-       },
-       "tl_anno_two handles only Chord variant"},
-      {"PassthruOfNonChords",
-       [] {
-         auto c = two_five_one();
-         annotate_in_c({passthru(twofive(c[0], c[1]), c[2])});
-       },
-       "Passthru contains non-Chord variant"},
-      {"TwofiveWithTurnaroundV",
-       [] {
-         auto c = two_five_one();
-         annotate_in_c({twofive(c[0], turnaround({c[1], c[2]}))});
-       },
-       "Twofive contains non-Chord and non-Passthru variant"},
-      {"ChainHeadedByPassthru",
-       [] {
-         auto c = chords({{"Db7", 2}, {"C7", 2}, {"F", 4}});
-         annotate_in_c({extdom({passthru(c[0], c[1]), c[2]})});
-       },
-       "Head of Extdom must be Chord or Twofive"},
-      {"ChainWithInnerTurnaround",
-       [] {
-         auto c = two_five_one();
-         annotate_in_c({extdom({c[1], turnaround({c[2]}), c[2]})});
-       },
-       "Extdom may contain only chords, twofives, and passthrus"},
-      {"ChainEndingInExtdom",
-       [] {
-         auto c = two_five_one();
-         annotate_in_c({extdom({c[1], extdom({c[2], c[2]})})});
-       },
-       "Extdom may contain only chords, twofives, and passthrus"},
-      {"ChainOfOne",
-       [] {
-         auto c = two_five_one();
-         annotate_in_c({extdom({c[1]})});
-       },
-       "Extdom needs at least two members"},
-      {"EmptyTurnaround", [] { annotate_in_c({turnaround({})}); }, "Group without members"},
-      {"DominantBeforeEmptyChain",
-       [] {
-         auto c = two_five_one();
-         annotate_in_c({c[1], extdom({})});
-       },
-       "Group without members"},
-  };
-  return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Annotate, Failures, ::testing::ValuesIn(failures()),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sorvo

@@ -10,6 +10,7 @@
 
 #include "chords/roman_chord.h"
 #include "key_test_helpers.h"
+#include "support/element_trees.h"
 
 namespace sorvo::keys {
 namespace {
@@ -92,10 +93,10 @@ TEST(Classification, ChordsWithoutARomanReadingAreUnclassified) {
 
 TEST(Classification, GroupsAreClassifiedByARepresentativeChord) {
   // A turnaround by its first chord, anything else by its last.
-  const AnalysisElement two_five = AnalysisElement::TwoFive{chord("Dm7", 0, 2), chord("G7", 2, 2)};
-  const AnalysisElement turnaround = AnalysisElement::Turnaround{chords({"CMaj7", "Am7", "Dm7", "G7"}, 2)};
-  const AnalysisElement passing = AnalysisElement::PassingChord{chord("Db7", 0, 1), chord("CMaj7", 1, 4)};
-  const AnalysisElement chain = AnalysisElement::DominantChain{{chord("A7"), chord("D7"), chord("G7")}};
+  const AnalysisElement two_five = sorvo::testing::two_five(chord("Dm7", 0, 2), chord("G7", 2, 2));
+  const AnalysisElement turnaround = sorvo::testing::turnaround(chords({"CMaj7", "Am7", "Dm7", "G7"}, 2));
+  const AnalysisElement passing = sorvo::testing::passing_chord(chord("Db7", 0, 1), chord("CMaj7", 1, 4));
+  const AnalysisElement chain = sorvo::testing::dominant_chain({chord("A7"), chord("D7"), chord("G7")});
   EXPECT_EQ(classify_all(std::vector{two_five, turnaround, passing, chain}, key("C")),
             (ClassArray{CC::Dominant, CC::Tonic, CC::Tonic, CC::Dominant}));
 }

@@ -16,6 +16,7 @@
 #include "keys/partition.h"
 #include "reference_partition.h"
 #include "structure/grouping.h"
+#include "support/element_trees.h"
 #include "support/grouped_chords.h"
 
 namespace sorvo::keys {
@@ -26,6 +27,7 @@ using testing::chord;
 using testing::chords;
 using testing::describe;
 using testing::partition_of;
+using testing::place_of;
 
 // The elements classified in every candidate key, as the division reads them.
 std::vector<CandidateKey> candidates_of(const std::vector<AnalysisElement>& elements) {
@@ -68,7 +70,7 @@ void expect_same_division(const std::vector<AnalysisElement>& elements) {
     EXPECT_EQ(actual[r].key.name(), expected[r].key.name()) << "region " << r;
     ASSERT_EQ(actual[r].elements.size(), expected[r].elements.size()) << "region " << r;
     for (std::size_t e = 0; e < actual[r].elements.size(); ++e) {
-      EXPECT_EQ(&actual[r].elements[e].node(), &expected[r].elements[e].node()) << "region " << r;
+      EXPECT_EQ(place_of(actual[r].elements[e]), place_of(expected[r].elements[e])) << "region " << r;
     }
   }
   if (!elements.empty()) {
@@ -137,9 +139,9 @@ TEST(KeyRegions, LoneChordsFallBackToTheirRoot) {
 }
 
 TEST(KeyRegions, FallbackKeyOfAGroupIsItsLastChord) {
-  EXPECT_EQ(fallback_key(AnalysisElement::Turnaround{chords({"CMaj7", "Am7", "Dm7", "G7"}, 2)}).name(), "G");
-  EXPECT_EQ(fallback_key(AnalysisElement::TwoFive{chord("Em7b5", 0, 2), chord("A7", 2, 2)}).name(), "A");
-  EXPECT_EQ(fallback_key(AnalysisElement::PassingChord{chord("Ebm7"), chord("Dm7")}).name(), "Dm");
+  EXPECT_EQ(fallback_key(sorvo::testing::turnaround(chords({"CMaj7", "Am7", "Dm7", "G7"}, 2))).name(), "G");
+  EXPECT_EQ(fallback_key(sorvo::testing::two_five(chord("Em7b5", 0, 2), chord("A7", 2, 2))).name(), "A");
+  EXPECT_EQ(fallback_key(sorvo::testing::passing_chord(chord("Ebm7"), chord("Dm7"))).name(), "Dm");
 }
 
 TEST(KeyRegions, NoElementsGiveNoRegions) {
@@ -205,7 +207,7 @@ TEST(KeyRegions, RegionsCoverTheGroupedChartInOrder) {
     }
     ASSERT_EQ(joined.size(), elements.size());
     for (std::size_t x = 0; x < elements.size(); ++x) {
-      EXPECT_EQ(&joined[x].node(), &elements[x].node()) << x;  // the same elements, shared
+      EXPECT_EQ(place_of(joined[x]), place_of(elements[x])) << x;
     }
     ASSERT_FALSE(regions.empty());
     EXPECT_EQ(regions.front().key.name(), chart.first_key);

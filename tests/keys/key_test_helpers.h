@@ -18,7 +18,14 @@
 namespace sorvo::keys::testing {
 
 inline AnalysisElement chord(std::string_view name, Rational start = 0, Rational beats = 4) {
-  return AnalysisElement(AnalysisElement::Chord{TimedChord{start, beats, SimplifiedChord::of_symbol(name)}});
+  return AnalysisElement(TimedChord{start, beats, SimplifiedChord::of_symbol(name)});
+}
+
+// Where an element stands and what it ends on, to tell elements apart:
+// "0-8 G7".
+inline std::string place_of(const AnalysisElement& element) {
+  return first_chord(element).start.to_string() + "-" + last_chord(element).start.to_string() + " " +
+         last_chord(element).simplified.to_string();
 }
 
 // Plain chord elements, one after another, each `beats` long.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "key_test_helpers.h"
+#include "support/element_trees.h"
 #include "keys/classification.h"
 #include "support/failure_message.h"
 
@@ -43,16 +44,16 @@ TEST(Merges, KeyRelations) {
 }
 
 TEST(Merges, Durations) {
-  const AnalysisElement two_five = AnalysisElement::TwoFive{chord("Dm7", 0, 2), chord("G7", 2, 1)};
-  const AnalysisElement passing = AnalysisElement::PassingChord{chord("Db7", 0, 1), chord("C", 1, 4)};
+  const AnalysisElement two_five = sorvo::testing::two_five(chord("Dm7", 0, 2), chord("G7", 2, 1));
+  const AnalysisElement passing = sorvo::testing::passing_chord(chord("Db7", 0, 1), chord("C", 1, 4));
   EXPECT_EQ(weighted_duration(chord("C", 0, 3)), Rational(3));
   // A turnaround counts with the mean of its members.
-  EXPECT_EQ(weighted_duration(AnalysisElement::Turnaround{chords({"CMaj7", "Am7", "Dm7", "G7"}, 2)}),
+  EXPECT_EQ(weighted_duration(sorvo::testing::turnaround(chords({"CMaj7", "Am7", "Dm7", "G7"}, 2))),
             Rational(2));
   EXPECT_EQ(weighted_duration(two_five), Rational(3));
   EXPECT_EQ(weighted_duration(passing), Rational(5));
-  EXPECT_EQ(weighted_duration(AnalysisElement::DominantChain{{two_five, passing}}), Rational(8));
-  EXPECT_EQ(weighted_duration(AnalysisElement::TwoFive{chord("Dm7", 0, 2), passing}), Rational(7));
+  EXPECT_EQ(weighted_duration(sorvo::testing::dominant_chain({two_five, passing})), Rational(8));
+  EXPECT_EQ(weighted_duration(sorvo::testing::two_five(chord("Dm7", 0, 2), passing)), Rational(7));
 }
 
 TEST(Merges, BriefTonics) {
@@ -65,7 +66,7 @@ TEST(Merges, BriefTonics) {
   EXPECT_FALSE(brief({}, "C"));
   // A turnaround counts with its first chord's class and its mean duration:
   // 2 tonic beats of 5 here, where its full 8 beats would be more than half.
-  const AnalysisElement turnaround = AnalysisElement::Turnaround{chords({"CMaj7", "Am7", "Dm7", "G7"}, 2)};
+  const AnalysisElement turnaround = sorvo::testing::turnaround(chords({"CMaj7", "Am7", "Dm7", "G7"}, 2));
   EXPECT_TRUE(brief(std::vector{turnaround, chord("F", 8, 3)}, "C"));
 }
 
@@ -103,7 +104,7 @@ TEST(Merges, ExcursionsFoldBackIntoTheSurroundingKey) {
        {"C: CMaj7", "Dm: Em7 A7 Csus", "C: CMaj7"}},
       // A plain V7-I pair only: a II-V group before the tonic is not one.
       {{region("C", {"CMaj7"}),
-        {key("Dm"), {AnalysisElement::TwoFive{chord("Em7b5", 0, 2), chord("A7", 2, 2)}, chord("Dm7", 4, 4)}},
+        {key("Dm"), {sorvo::testing::two_five(chord("Em7b5", 0, 2), chord("A7", 2, 2)), chord("Dm7", 4, 4)}},
         region("C", {"CMaj7"})},
        {"C: CMaj7", "Dm: A7 Dm7", "C: CMaj7"}},
       // Windows at the end are still tested; fewer regions than a window stay.
@@ -174,7 +175,7 @@ TEST(Merges, PrefixesOnlyAtTheHead) {
 
 TEST(Merges, LoneTurnaroundIsNoLeadIn) {
   // A plain Am7 would lead in (see above); a turnaround on it does not.
-  const AnalysisElement turnaround = AnalysisElement::Turnaround{chords({"Am7", "Dm7", "G7", "CMaj7"}, 2)};
+  const AnalysisElement turnaround = sorvo::testing::turnaround(chords({"Am7", "Dm7", "G7", "CMaj7"}, 2));
   const std::vector<KeyRegion> regions{{key("Am"), {turnaround}}, region("C", {"CMaj7"})};
   EXPECT_EQ(describe(merge_x_I_prefix(regions)), describe(regions));
 }

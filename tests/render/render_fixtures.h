@@ -15,6 +15,7 @@
 #include "render/layout.h"
 #include "render/text_printer.h"
 #include "render/time_grid.h"
+#include "support/element_trees.h"
 
 namespace sorvo::render::fixtures {
 
@@ -31,20 +32,12 @@ inline AnnotatedChord annotated(int t, int d, const char* symbol, std::string la
 }
 inline AnnotatedElement chord(int t, int d, const char* symbol, std::string label = "",
                               Arrow arrow = arrow::NoArrow{}) {
-  return AnnotatedElement::Chord{annotated(t, d, symbol, std::move(label), arrow)};
+  return annotated(t, d, symbol, std::move(label), arrow);
 }
-inline AnnotatedElement twofive(AnnotatedElement two, AnnotatedElement five) {
-  return AnnotatedElement::TwoFive{two, five};
-}
-inline AnnotatedElement through_passing(AnnotatedElement passing, AnnotatedElement target) {
-  return AnnotatedElement::PassingChord{passing, target};
-}
-inline AnnotatedElement chain(std::vector<AnnotatedElement> members) {
-  return AnnotatedElement::DominantChain{members};
-}
-inline AnnotatedElement turnaround(std::vector<AnnotatedElement> members) {
-  return AnnotatedElement::Turnaround{members};
-}
+using sorvo::testing::dominant_chain;
+using sorvo::testing::passing_chord;
+using sorvo::testing::turnaround;
+using sorvo::testing::two_five;
 
 // A chart's labelled regions, laid out flat as the analysed chart holds them.
 inline AnalysedChart flat(std::vector<AnnotatedRegion> regions) { return analysis::flattened(std::move(regions)); }
@@ -156,16 +149,16 @@ inline Key key(const char* tonic) { return Key{Note::of_string(tonic), false}; }
 // | Dm7 G7 | C | A7 | Dm7 G7 | in C.
 inline AnalysedChart first_example() {
   return flat({{key("C"),
-           {twofive(chord(0, 2, "Dm7", "IIm7"), chord(2, 2, "G7", "V7", arrow::Resolve{4})),
+           {two_five(chord(0, 2, "Dm7", "IIm7"), chord(2, 2, "G7", "V7", arrow::Resolve{4})),
             chord(4, 4, "C", "IMaj"), chord(8, 4, "A7", "V7/II", arrow::Resolve{12}),
-            twofive(chord(12, 2, "Dm7", "IIm7"), chord(14, 2, "G7", "V7"))}}});
+            two_five(chord(12, 2, "Dm7", "IIm7"), chord(14, 2, "G7", "V7"))}}});
 }
 
 // | Dm7 G7 Db7 | CMaj7 |, G7 reaching CMaj7 through the passing Db7.
 inline AnalysedChart second_example() {
   return flat({{key("C"),
-           {twofive(chord(0, 2, "Dm7", "IIm7"), chord(2, 1, "G7", "V7", arrow::PassResolve{3, 4})),
-            through_passing(chord(3, 1, "Db7", "subV7", arrow::SubResolve{4}),
+           {two_five(chord(0, 2, "Dm7", "IIm7"), chord(2, 1, "G7", "V7", arrow::PassResolve{3, 4})),
+            passing_chord(chord(3, 1, "Db7", "subV7", arrow::SubResolve{4}),
                             chord(4, 4, "CMaj7", "IMaj"))}}});
 }
 

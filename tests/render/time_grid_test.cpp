@@ -103,10 +103,10 @@ TEST(Grid, ChordsAndBracketsOfTheGroupedElements) {
         {turnaround({chord(0, 1, "C", "IMaj"), chord(1, 1, "Ebm7", "bIIIm7"), chord(2, 1, "Dm7", "IIm7"),
                      chord(3, 1, "G7", "V7", arrow::Resolve{4})})}},
        {key("F"),
-        {chain({chord(4, 4, "D7", "(V7/VI)", arrow::Resolve{8}),
-                twofive(chord(8, 2, "Gm7"), through_passing(chord(10, 1, "Db7", "", arrow::SubResolve{11}),
+        {dominant_chain({chord(4, 4, "D7", "(V7/VI)", arrow::Resolve{8}),
+                two_five(chord(8, 2, "Gm7"), passing_chord(chord(10, 1, "Db7", "", arrow::SubResolve{11}),
                                                             chord(11, 1, "C7/E", "", arrow::Resolve{12})))}),
-         chord(12, 4, "F", "IMaj"), twofive(chord(16, 2, "Dm7"), chord(18, 2, "Db7"))}}});
+         chord(12, 4, "F", "IMaj"), two_five(chord(16, 2, "Dm7"), chord(18, 2, "Db7"))}}});
   const Grid slots = time_grid(chart);
   EXPECT_EQ(names(slots), "C Ebm7 Dm7 G7 D7 Gm7 / Db7 C7/E F Dm7 Db7");
   EXPECT_EQ(starts(slots), (std::vector<int>{0, 1, 2, 3, 4, 8, 9, 10, 11, 12, 16, 18}));
@@ -115,8 +115,8 @@ TEST(Grid, ChordsAndBracketsOfTheGroupedElements) {
   // a fifth below the II (spelling aside) is a substitute's.
   const auto dominant = TwoFiveKind::Dominant;
   EXPECT_EQ(brackets_of(chart), (std::vector<Bracket>{{dominant, 8, 11}, {TwoFiveKind::Substitute, 16, 18}}));
-  EXPECT_EQ(brackets_of(flat({{key("E"), {twofive(chord(0, 2, "C#m7b5"), chord(2, 2, "F#7")),
-                                          twofive(chord(4, 2, "Dbm7"), chord(6, 2, "F#7"))}}})),
+  EXPECT_EQ(brackets_of(flat({{key("E"), {two_five(chord(0, 2, "C#m7b5"), chord(2, 2, "F#7")),
+                                          two_five(chord(4, 2, "Dbm7"), chord(6, 2, "F#7"))}}})),
             (std::vector<Bracket>{{dominant, 0, 2}, {dominant, 4, 6}}));
 }
 

@@ -5,44 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "support/failure_message.h"
 #include "chords/roman_chord.h"
+#include "support/element_trees.h"
 #include "support/grouped_chords.h"
-#include "theory/visitor.h"
 
 namespace sorvo {
 namespace {
 
 using Input = std::vector<ChordBeats>;
-using testing::failure_message;
 
 std::string show_timed(const TimedChord& chord) {
   return chord.simplified.to_string() + "@" + chord.start.to_string() + "+" + chord.duration.to_string();
 }
 
-std::string show(const AnalysisElement& e);
-
-// Chords inside a group are shown bare; a top-level chord as Chord(...).
-std::string show_member(const AnalysisElement& e) {
-  if (const auto* chord = e.get_if<AnalysisElement::Chord>()) return show_timed(chord->chord);
-  return show(e);
-}
-
-std::string show_group(const std::string& name, const std::vector<AnalysisElement>& members) {
-  std::string text = name + "(";
-  for (std::size_t i = 0; i < members.size(); ++i) text += (i ? "," : "") + show_member(members[i]);
-  return text + ")";
-}
-
+// A top-level chord is shown as Chord(...), chords inside a group bare.
 std::string show(const AnalysisElement& e) {
-  return std::visit(overloaded{
-                        [](const AnalysisElement::Chord& c) { return "Chord(" + show_timed(c.chord) + ")"; },
-                        [](const AnalysisElement::Turnaround& g) { return show_group("Turnaround", g.members); },
-                        [](const AnalysisElement::TwoFive& g) { return show_group("Twofive", {g.two, g.five}); },
-                        [](const AnalysisElement::DominantChain& g) { return show_group("Extdom", g.members); },
-                        [](const AnalysisElement::PassingChord& g) { return show_group("Passthru", {g.passing, g.target}); },
-                    },
-                    e.node());
+  if (const TimedChord* chord = e.get_if<TimedChord>()) return "Chord(" + show_timed(*chord) + ")";
+  return testing::tree_text(e, show_timed);
 }
 
 std::string show(const std::vector<AnalysisElement>& elements) {
@@ -77,13 +56,13 @@ void expect_rows(const std::vector<Row>& rows) {
 
 TEST(Grouping, WorkedExamples) {
   expect_rows({
-      {"II-V then its tonic", {{"Dm7", 4}, {"G7", 4}, {"CMaj7", 8}}, "Twofive(Dm7@0+4,G7@4+4) Chord(CMaj@8+8)"},
+      {"II-V then its tonic", {{"Dm7", 4}, {"G7", 4}, {"CMaj7", 8}}, "TwoFive(Dm7@0+4,G7@4+4) Chord(CMaj@8+8)"},
       {"II weaker than V, V weaker than I",
        {{"C", 4}, {"Dm7", 4}, {"G7", 4}, {"C", 4}},
        "Chord(CMaj@0+4) Chord(Dm7@4+4) Chord(G7@8+4) Chord(CMaj@12+4)"},
       {"dominants down by fifths",
        {{"E7", 4}, {"A7", 4}, {"D7", 4}, {"G7", 4}, {"C", 4}},
-       "Extdom(E7@0+4,A7@4+4,D7@8+4,G7@12+4) Chord(CMaj@16+4)"},
+       "DominantChain(E7@0+4,A7@4+4,D7@8+4,G7@12+4) Chord(CMaj@16+4)"},
       {"turnaround pattern 1",
        {{"C", 2}, {"Eb", 2}, {"Ab", 2}, {"Db", 2}},
        "Turnaround(CMaj@0+2,EbMaj@2+2,AbMaj@4+2,DbMaj@6+2)"},
@@ -92,14 +71,14 @@ TEST(Grouping, WorkedExamples) {
        "Turnaround(Em7@0+2,Ebm7@2+2,Dm7@4+2,Db7@6+2)"},
       {"V reached through a passing chord",
        {{"Dm7", 2}, {"Ab7", 2}, {"G7", 4}, {"C", 8}},
-       "Twofive(Dm7@0+2,Passthru(Ab7@2+2,G7@4+4)) Chord(CMaj@8+8)"},
+       "TwoFive(Dm7@0+2,PassingChord(Ab7@2+2,G7@4+4)) Chord(CMaj@8+8)"},
       {"resolution through a passing chord",
        {{"C", 4}, {"G7", 2}, {"Db7", 2}, {"C", 8}},
-       "Chord(CMaj@0+4) Chord(G7@4+2) Passthru(Db7@6+2,CMaj@8+8)"},
+       "Chord(CMaj@0+4) Chord(G7@4+2) PassingChord(Db7@6+2,CMaj@8+8)"},
       {"chain of II-Vs",
        {{"Bm7", 2}, {"E7", 2}, {"Em7", 2}, {"A7", 2}, {"Am7", 2}, {"D7", 2}, {"Dm7", 2}, {"G7", 2}, {"C", 2}},
-       "Extdom(Twofive(Bm7@0+2,E7@2+2),Twofive(Em7@4+2,A7@6+2),Twofive(Am7@8+2,D7@10+2),"
-       "Twofive(Dm7@12+2,G7@14+2)) Chord(CMaj@16+2)"},
+       "DominantChain(TwoFive(Bm7@0+2,E7@2+2),TwoFive(Em7@4+2,A7@6+2),TwoFive(Am7@8+2,D7@10+2),"
+       "TwoFive(Dm7@12+2,G7@14+2)) Chord(CMaj@16+2)"},
   });
 }
 
@@ -130,11 +109,11 @@ TEST(Grouping, Turnarounds) {
 
 TEST(Grouping, TwoFives) {
   expect_rows({
-      {"V a semitone below the II", {{"Dm7", 2}, {"Db7", 2}}, "Twofive(Dm7@0+2,Db7@2+2)"},
-      {"half-diminished II", {{"Bm7b5", 2}, {"E7", 2}}, "Twofive(Bm7b5@0+2,E7@2+2)"},
+      {"V a semitone below the II", {{"Dm7", 2}, {"Db7", 2}}, "TwoFive(Dm7@0+2,Db7@2+2)"},
+      {"half-diminished II", {{"Bm7b5", 2}, {"E7", 2}}, "TwoFive(Bm7b5@0+2,E7@2+2)"},
       {"a minor triad is no II", {{"Dm", 2}, {"G7", 2}}, "Chord(Dm@0+2) Chord(G7@2+2)"},
       {"II and V on equally strong beats", {{"Dm7", 16}, {"G7", 4}}, "Chord(Dm7@0+16) Chord(G7@16+4)"},
-      {"merged II", {{"Dm7", 2}, {"Dm7/C", 2}, {"G7", 4}}, "Twofive(Dm7@0+4,G7@4+4)"},
+      {"merged II", {{"Dm7", 2}, {"Dm7/C", 2}, {"G7", 4}}, "TwoFive(Dm7@0+4,G7@4+4)"},
   });
 }
 
@@ -142,11 +121,11 @@ TEST(Grouping, DominantChains) {
   expect_rows({
       {"chain of two before a minor seventh",
        {{"E7", 4}, {"A7", 4}, {"Dm7", 8}},
-       "Extdom(E7@0+4,A7@4+4) Chord(Dm7@8+8)"},
-      {"chain down by semitones", {{"A7", 2}, {"Ab7", 2}, {"G7", 4}}, "Extdom(A7@0+2,Ab7@2+2,G7@4+4)"},
+       "DominantChain(E7@0+4,A7@4+4) Chord(Dm7@8+8)"},
+      {"chain down by semitones", {{"A7", 2}, {"Ab7", 2}, {"G7", 4}}, "DominantChain(A7@0+2,Ab7@2+2,G7@4+4)"},
       {"tritone reached through a passing chord",
        {{"A7", 2}, {"Eb7", 2}, {"D7", 4}},
-       "Extdom(A7@0+2,Passthru(Eb7@2+2,D7@4+4))"},
+       "DominantChain(A7@0+2,PassingChord(Eb7@2+2,D7@4+4))"},
   });
 }
 
@@ -155,10 +134,10 @@ TEST(Grouping, PassingChords) {
       {"nothing is stronger than beat 0", {{"G7", 4}, {"C", 4}}, "Chord(G7@0+4) Chord(CMaj@4+4)"},
       {"the element a dominant resolves to is not taken as a head",
        {{"C", 6}, {"A7", 2}, {"Dm7", 2}, {"G7", 1}, {"Db7", 1}, {"C", 4}},
-       "Chord(CMaj@0+6) Chord(A7@6+2) Twofive(Dm7@8+2,G7@10+1) Chord(Db7@11+1) Chord(CMaj@12+4)"},
+       "Chord(CMaj@0+6) Chord(A7@6+2) TwoFive(Dm7@8+2,G7@10+1) Chord(Db7@11+1) Chord(CMaj@12+4)"},
       {"the same II-V as a head resolves through the passing chord",
        {{"C", 6}, {"Am7", 2}, {"Dm7", 2}, {"G7", 1}, {"Db7", 1}, {"C", 4}},
-       "Chord(CMaj@0+6) Chord(Am7@6+2) Twofive(Dm7@8+2,G7@10+1) Passthru(Db7@11+1,CMaj@12+4)"},
+       "Chord(CMaj@0+6) Chord(Am7@6+2) TwoFive(Dm7@8+2,G7@10+1) PassingChord(Db7@11+1,CMaj@12+4)"},
   });
 }
 
@@ -251,9 +230,9 @@ TEST(MergeRepeatedChords, KeepsTheFirstSymbolWithItsBass) {
 }
 
 TEST(Element, FirstAndLastChords) {
-  const auto twofive = testing::grouped({{"Dm7", 2}, {"Ab7", 2}, {"G7", 4}})[0];
-  EXPECT_EQ(show_timed(last_chord(twofive)), "G7@4+4");
-  EXPECT_EQ(show_timed(first_chord(twofive)), "Dm7@0+2");
+  const auto two_five = testing::grouped({{"Dm7", 2}, {"Ab7", 2}, {"G7", 4}})[0];
+  EXPECT_EQ(show_timed(last_chord(two_five)), "G7@4+4");
+  EXPECT_EQ(show_timed(first_chord(two_five)), "Dm7@0+2");
   const auto chain = testing::grouped({{"Em7", 2}, {"A7", 2}, {"Am7", 2}, {"D7", 2}})[0];
   EXPECT_EQ(show_timed(last_chord(chain)), "D7@6+2");
   EXPECT_EQ(show_timed(first_chord(chain)), "Em7@0+2");
@@ -261,9 +240,9 @@ TEST(Element, FirstAndLastChords) {
   EXPECT_EQ(show_timed(last_chord(turnaround)), "DbMaj@6+2");
   EXPECT_EQ(show_timed(first_chord(turnaround)), "CMaj@0+2");
   const std::vector<AnalysisElement> pair = chords({{"Db7", 2}, {"C", 2}});
-  const AnalysisElement passthru = AnalysisElement::PassingChord{pair[0], pair[1]};
-  EXPECT_EQ(show_timed(last_chord(passthru)), "CMaj@2+2");
-  EXPECT_EQ(show_timed(first_chord(passthru)), "Db7@0+2");
+  const AnalysisElement pair_element = testing::passing_chord(pair[0], pair[1]);
+  EXPECT_EQ(show_timed(last_chord(pair_element)), "CMaj@2+2");
+  EXPECT_EQ(show_timed(first_chord(pair_element)), "Db7@0+2");
 }
 
 TEST(Element, EveryChordInTimeOrder) {
@@ -274,15 +253,6 @@ TEST(Element, EveryChordInTimeOrder) {
     for_each_chord(e, [&](const TimedChord& c) { seen += show_timed(c) + " "; });
   }
   EXPECT_EQ(seen, "Bm7@0+2 E7@2+2 Em7@4+2 A7@6+2 Dm7@8+2 Ab7@10+2 G7@12+4 CMaj@16+4 ");
-}
-
-TEST(Element, EmptyGroupsFail) {
-  const AnalysisElement empty_turnaround = AnalysisElement::Turnaround{{}};
-  const AnalysisElement empty_chain = AnalysisElement::DominantChain{{}};
-  EXPECT_EQ(failure_message([&] { last_chord(empty_turnaround); }), "No last element on empty list");
-  EXPECT_EQ(failure_message([&] { last_chord(empty_chain); }), "No last element on empty list");
-  EXPECT_EQ(failure_message([&] { first_chord(empty_turnaround); }), "No first element on empty list");
-  EXPECT_EQ(failure_message([&] { first_chord(empty_chain); }), "No first element on empty list");
 }
 
 TEST(Tables, BeatWeightsAndReferenceIntervals) {
