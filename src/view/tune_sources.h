@@ -1,6 +1,6 @@
 // The tunes an input names: a chart file is one tune; an iReal Pro playlist,
-// a text of links or a **jazz file is imported in memory into one tune per
-// chart it holds.
+// a text of links, a **jazz file or a MusicXML score is imported in memory
+// into one tune per chart it holds.
 #pragma once
 
 #include <optional>

@@ -106,6 +106,35 @@ TEST(ViewCommand, ImportsPlaylistsInMemory) {
   EXPECT_NE(result.out.find("<span>by <b>Composer</b></span>"), std::string::npos);
 }
 
+TEST(ViewCommand, ImportsMusicxmlScoresInMemory) {
+  // Dm7 G7 | CMaj7 |, written as a notation program writes chord symbols.
+  const auto harmony = [](const std::string& step, const std::string& kind, int beats) {
+    return "<harmony><root><root-step>" + step + "</root-step></root><kind>" + kind +
+           "</kind></harmony><note><rest/><duration>" + std::to_string(beats) + "</duration></note>";
+  };
+  const std::string score =
+      "<?xml version=\"1.0\"?><score-partwise><movement-title>Short Cadence</movement-title>"
+      "<part-list><score-part id=\"P1\"/></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+      "<divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>" +
+      harmony("D", "minor-seventh", 2) + harmony("G", "dominant", 2) + "</measure><measure number=\"2\">" +
+      harmony("C", "major-seventh", 4) + "</measure></part></score-partwise>";
+  TempDir dir;
+  dir.write("cadence.musicxml", score);
+  dir.write("broken.mxl", "PK\x03\x04 cut off");
+  const CommandResult result = run_view({"-o", "-", "broken.mxl", "cadence.musicxml"}, "", dir.path());
+  EXPECT_EQ(result.err, "sorvo-view: broken.mxl: not a readable zip archive (Not a zip archive)\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(count(result.out, "<section class=\"tune failed\""), 1u);
+  EXPECT_EQ(count(result.out, "<section class=\"tune\""), 1u);
+  EXPECT_NE(result.out.find("<h2>Short Cadence</h2>"), std::string::npos);
+  EXPECT_NE(result.out.find("\"symbols\":[\"Dm7\",\"G7\",\"CMaj7\"]"), std::string::npos);
+  EXPECT_NE(result.out.find("[0,\"IIm7\",0],[1,\"V7\""), std::string::npos);
+  // Standard input is taken for a score by its content.
+  const CommandResult piped = run_view({"-o", "-", "-"}, score);
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_NE(piped.out.find("<h2>Short Cadence</h2>"), std::string::npos);
+}
+
 TEST(ViewCommand, AnOutputThatCannotBeWrittenIsAnError) {
   TempDir dir;
   dir.write("blues.vrel", blues);
