@@ -41,22 +41,26 @@ def main():
                     break
                 time.sleep(0.05)
             opening = browser.execute_script("return window.longTasks.slice()")
-            height = browser.execute_script("return document.documentElement.scrollHeight")
             step = browser.execute_script("return window.innerHeight")
             # A screen at a time, each shown before the next.
             started = time.time()
             browser.set_script_timeout(3600)
-            browser.execute_async_script("""
+            drawn, tunes, height = browser.execute_async_script("""
                 const steps = arguments[0];
                 const done = arguments[arguments.length - 1];
                 const frame = () => new Promise((next) => requestAnimationFrame(() => setTimeout(next, 0)));
+                // Which tunes were drawn at some point, to show that scrolling drew them.
+                const cards = Array.from(document.querySelectorAll('main > section.tune:not(.failed)'));
+                const drawn = new Set();
                 (async () => {
-                  const end = Math.min(document.documentElement.scrollHeight, steps * window.innerHeight);
-                  for (let y = 0; y < end; y += window.innerHeight) {
+                  // Tunes take their real height once drawn, so the end is read anew at each step.
+                  const end = () => Math.min(document.documentElement.scrollHeight, steps * window.innerHeight);
+                  for (let y = 0; y < end(); y += window.innerHeight) {
                     window.scrollTo(0, y);
                     await frame();
+                    for (const card of cards) if (card.drawnVersion) drawn.add(card);
                   }
-                  done();
+                  done([drawn.size, cards.length, document.documentElement.scrollHeight]);
                 })();""", int(sys.argv[2]) if len(sys.argv) > 2 else 1e9)
             scrolled = time.time() - started
             tasks = browser.execute_script("return window.longTasks.slice()")[len(opening):]
@@ -65,6 +69,7 @@ def main():
     longest = lambda list: max((d for _, d in list), default=0)
     print(f"page: {page.stat().st_size} bytes, {height} px high, scrolled in {height // step + 1} steps, {scrolled:.1f} s")
     print(f"first tune drawn: {first:.0f} ms after navigation start")
+    print(f"tunes drawn while scrolling: {drawn} of {tunes}")
     print(f"longest task while opening: {longest(opening):.0f} ms")
     if "--tasks" in sys.argv:
         print([round(d) for _, d in tasks])
