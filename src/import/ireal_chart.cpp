@@ -1,11 +1,10 @@
 #include "import/ireal_chart.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 
 #include "import/chord_symbol.h"
 #include "import/distinct_texts.h"
+#include "import/form_player.h"
 #include "import/held_chords.h"
 #include "import/ireal_timing.h"
 #include "import/ireal_tokens.h"
@@ -17,24 +16,20 @@ namespace {
 
 using namespace ireal;
 
-enum class Jump { none, to_start, to_segno };
-enum class JumpEnd { none, coda, fine };
+// An iReal jump heeds the coda or the Fine only when its text says "al Coda"
+// or "al Fine".
+FormMarks unmarked_bar() {
+  FormMarks marks;
+  marks.jump_end = JumpEnd::none;
+  return marks;
+}
 
 // A bar as written, with the marks the form reads.
 struct WrittenBar {
   Meter meter;
   std::vector<WrittenCell> cells;
   int repeated_bars = 0;  // x: 1, r: 2
-  bool opens_repeat = false;
-  bool closes_repeat = false;
-  bool final = false;
-  int ending = 0;
-  int times = 0;  // "3x" in the free text of the bar
-  bool segno = false;
-  bool coda = false;
-  bool fine = false;
-  Jump jump = Jump::none;
-  JumpEnd jump_end = JumpEnd::none;
+  FormMarks marks = unmarked_bar();
 
   bool has_music() const { return !cells.empty() || repeated_bars > 0; }
 };
@@ -47,17 +42,17 @@ struct Losses {
   std::vector<std::string> shortened;
 };
 
-void read_comment(const std::string& text, WrittenBar& bar) {
-  if (text.find("D.C.") != std::string::npos) bar.jump = Jump::to_start;
-  if (text.find("D.S.") != std::string::npos) bar.jump = Jump::to_segno;
-  if (bar.jump != Jump::none) {
-    if (text.find("al Coda") != std::string::npos) bar.jump_end = JumpEnd::coda;
-    if (text.find("al Fine") != std::string::npos) bar.jump_end = JumpEnd::fine;
+void read_comment(const std::string& text, FormMarks& marks) {
+  if (text.find("D.C.") != std::string::npos) marks.jump = Jump::da_capo;
+  if (text.find("D.S.") != std::string::npos) marks.jump = Jump::dal_segno;
+  if (marks.jump != Jump::none) {
+    if (text.find("al Coda") != std::string::npos) marks.jump_end = JumpEnd::coda;
+    if (text.find("al Fine") != std::string::npos) marks.jump_end = JumpEnd::fine;
   } else if (text.find("Fine") != std::string::npos) {
-    bar.fine = true;
+    marks.fine = true;
   }
   for (std::size_t x = text.find('x'); x != std::string::npos; x = text.find('x', x + 1)) {
-    if (x > 0 && text[x - 1] >= '2' && text[x - 1] <= '9') bar.times = text[x - 1] - '0';
+    if (x > 0 && text[x - 1] >= '2' && text[x - 1] <= '9') marks.times_written = text[x - 1] - '0';
   }
 }
 
@@ -106,14 +101,14 @@ class BarBuilder {
     switch (line.kind) {
       case '{':
         close_bar();
-        current_.opens_repeat = true;
+        current_.marks.repeat_start = true;
         break;
       case '}':
-        closing_mark().closes_repeat = true;
+        closing_mark().marks.repeat_end = 2;  // the lead sheet's count is worked out as it is played
         close_bar();
         break;
       case 'Z':
-        closing_mark().final = true;
+        closing_mark().marks.final_bar = true;
         close_bar();
         break;
       default:
@@ -121,11 +116,17 @@ class BarBuilder {
     }
   }
   void add(const TimeSignature& signature) { current_.meter = signature.meter; }
-  void add(const Ending& ending) { current_.ending = ending.number; }
-  void add(const Segno&) { current_.segno = true; }
-  void add(const CodaSign&) { current_.coda = true; }
-  void add(const EndMark&) { current_.fine = true; }
-  void add(const Comment& comment) { read_comment(comment.text, current_); }
+  // An ending is marked on its first bar only; N0 marks none.
+  void add(const Ending& ending) {
+    current_.marks.ending_start = ending.number > 0;
+    current_.marks.ending.clear();
+    if (ending.number > 0) current_.marks.ending.push_back(ending.number);
+  }
+  void add(const Segno&) { current_.marks.segno = true; }
+  // The same sign marks where to leave for the coda and where it starts.
+  void add(const CodaSign&) { current_.marks.to_coda = current_.marks.coda = true; }
+  void add(const EndMark&) { current_.marks.fine = true; }
+  void add(const Comment& comment) { read_comment(comment.text, current_.marks); }
   void add(const BarRepeat& repeat) { current_.repeated_bars = repeat.bars; }
   void add(const Unreadable& text) {
     std::string note = "\"" + text.text + "\"";
@@ -153,147 +154,12 @@ class BarBuilder {
   DistinctTexts unwritable_;
 };
 
-// The largest of the small numbers in a range of them, in logarithmic time:
-// each level of the tree holds the larger of each pair below it.
-class RangeMax {
- public:
-  explicit RangeMax(const std::vector<std::uint8_t>& values) : size_(values.size()), tree_(2 * values.size()) {
-    std::ranges::copy(values, tree_.begin() + static_cast<std::ptrdiff_t>(size_));
-    for (std::size_t i = size_; i-- > 1;) tree_[i] = std::max(tree_[2 * i], tree_[2 * i + 1]);
-  }
-
-  // The largest value from first up to (not including) last; 0 for none.
-  int over(std::size_t first, std::size_t last) const {
-    std::uint8_t largest = 0;
-    for (first += size_, last += size_; first < last; first /= 2, last /= 2) {
-      if (first % 2 == 1) largest = std::max(largest, tree_[first++]);
-      if (last % 2 == 1) largest = std::max(largest, tree_[--last]);
-    }
-    return largest;
-  }
-
- private:
-  std::size_t size_;
-  std::vector<std::uint8_t> tree_;
-};
-
-// For each bar, the first bar from it on (or after it) that holds a mark.
-template <typename HasMark>
-std::vector<std::size_t> next_marked(const std::vector<WrittenBar>& bars, std::size_t offset, HasMark has_mark) {
-  std::vector<std::size_t> next(bars.size());
-  std::size_t marked = bars.size();
-  for (std::size_t i = bars.size(); i-- > 0;) {
-    if (i + offset < bars.size() && has_mark(bars[i + offset])) marked = i + offset;
-    next[i] = marked;
-  }
-  return next;
+std::vector<FormMarks> form_of(const std::vector<WrittenBar>& bars) {
+  std::vector<FormMarks> form;
+  form.reserve(bars.size());
+  for (const WrittenBar& bar : bars) form.push_back(bar.marks);
+  return form;
 }
-
-template <typename Field>
-std::vector<std::uint8_t> small_numbers(const std::vector<WrittenBar>& bars, Field field) {
-  std::vector<std::uint8_t> numbers;
-  numbers.reserve(bars.size());
-  for (const WrittenBar& bar : bars) numbers.push_back(static_cast<std::uint8_t>(std::clamp(bar.*field, 0, 255)));
-  return numbers;
-}
-
-// Plays the written bars once through, as a list of indices into them. Every
-// search the form needs (the end of a repeat group, its last ending, the next
-// closing repeat or coda) is answered from tables made once, so that playing
-// takes time in proportion to the bars played.
-class Player {
- public:
-  explicit Player(const std::vector<WrittenBar>& bars)
-      : bars_(bars),
-        group_ends_(next_marked(bars, 1, [](const WrittenBar& bar) { return bar.opens_repeat; })),
-        closing_repeats_(next_marked(bars, 0, [](const WrittenBar& bar) { return bar.closes_repeat; })),
-        codas_(next_marked(bars, 1, [](const WrittenBar& bar) { return bar.coda; })),
-        endings_(small_numbers(bars, &WrittenBar::ending)),
-        times_written_(small_numbers(bars, &WrittenBar::times)) {
-    for (std::size_t i = 0; i < bars.size(); ++i) bars_with_ending_[static_cast<std::size_t>(bars[i].ending % 10)].push_back(i);
-  }
-
-  // The bars played, and whether the form was cut at the most a tune may
-  // grow to.
-  std::vector<std::size_t> play(bool& cut) {
-    const std::size_t limit = most_played_bars(bars_.size());
-    std::size_t at = 0;
-    while (at < bars_.size() && order_.size() < limit) at = step(at);
-    cut = at < bars_.size();
-    return order_;
-  }
-
- private:
-  std::size_t step(std::size_t at) {
-    const WrittenBar& bar = bars_[at];
-    if (bar.opens_repeat && !looped_back_) {
-      repeat_start_ = at;
-      pass_ = 1;
-    }
-    looped_back_ = false;
-    if (bar.ending > 0) {
-      int wanted = after_jump_ ? last_ending(at) : pass_;
-      if (bar.ending != wanted) return ending_numbered(at, wanted);
-    }
-    order_.push_back(at);
-    if (after_jump_ && jump_end_ == JumpEnd::fine && bar.fine) return bars_.size();
-    if (bar.closes_repeat && !after_jump_ && pass_ < times(at)) {
-      ++pass_;
-      looped_back_ = true;
-      return repeat_start_;
-    }
-    if (bar.jump != Jump::none && !after_jump_) {
-      after_jump_ = true;
-      jump_end_ = bar.jump_end;
-      return bar.jump == Jump::to_segno ? segno() : 0;
-    }
-    if (bar.coda && after_jump_ && jump_end_ == JumpEnd::coda && codas_[at] < bars_.size()) return codas_[at];
-    if (bar.final) return bars_.size();
-    return at + 1;
-  }
-
-  // The bars of one repeat and its endings run up to the next bar that opens
-  // another repeat.
-  std::size_t group_end(std::size_t at) const { return group_ends_[at]; }
-
-  int last_ending(std::size_t at) const { return endings_.over(repeat_start_, group_end(at)); }
-
-  // Times through the repeat that closes at this bar: "3x" in its text, or
-  // as many as it has endings, at least two.
-  int times(std::size_t at) const {
-    return std::max({2, last_ending(at), times_written_.over(repeat_start_, at + 1)});
-  }
-
-  // The bar of the wanted ending (0: the next bar without one) in this
-  // group; without one, the bar after this ending's closing repeat.
-  std::size_t ending_numbered(std::size_t at, int wanted) const {
-    if (wanted >= 0 && wanted < 10) {
-      const std::vector<std::size_t>& candidates = bars_with_ending_[static_cast<std::size_t>(wanted)];
-      auto next = std::ranges::upper_bound(candidates, at);
-      if (next != candidates.end() && *next < group_end(at)) return *next;
-    }
-    return closing_repeats_[at] < bars_.size() ? closing_repeats_[at] + 1 : bars_.size();
-  }
-
-  std::size_t segno() const {
-    auto marked = std::ranges::find_if(bars_, [](const WrittenBar& bar) { return bar.segno; });
-    return marked == bars_.end() ? 0 : static_cast<std::size_t>(marked - bars_.begin());
-  }
-
-  const std::vector<WrittenBar>& bars_;
-  const std::vector<std::size_t> group_ends_;
-  const std::vector<std::size_t> closing_repeats_;
-  const std::vector<std::size_t> codas_;
-  const RangeMax endings_;
-  const RangeMax times_written_;
-  std::array<std::vector<std::size_t>, 10> bars_with_ending_;
-  std::vector<std::size_t> order_;
-  std::size_t repeat_start_ = 0;
-  int pass_ = 1;
-  bool looped_back_ = false;
-  bool after_jump_ = false;
-  JumpEnd jump_end_ = JumpEnd::none;
-};
 
 std::vector<Bar> played_bars(const std::vector<WrittenBar>& written, const std::vector<std::size_t>& order,
                              int& left_out) {
@@ -347,12 +213,11 @@ Tune ireal_tune(const IrealSong& song) {
   tune.tempo = song.tempo;
   Losses losses;
   std::vector<WrittenBar> written = BarBuilder(tune, losses).build(song.music);
-  bool cut = false;
-  std::vector<std::size_t> order = Player(written).play(cut);
+  PlayOrder order = play(form_of(written), RepeatReading::lead_sheet);
   int left_out = 0;
-  tune.bars = played_bars(written, order, left_out);
+  tune.bars = played_bars(written, order.bars, left_out);
   add_notes(losses, left_out, tune);
-  if (cut) tune.notes.push_back(form_cut_note(written.size()));
+  if (order.cut_short) tune.notes.push_back(form_cut_note(written.size()));
   if (tune.bars.empty()) tune.skipped = "empty chart";
   return tune;
 }

@@ -12,7 +12,9 @@ namespace {
 // A form written one bar a word: "|:" opens a repeat, ":|" or ":|3" closes
 // one (played three times), "[1,3" opens an ending for passes 1 and 3 and "]"
 // ends it after the bar, "S" is a segno, "Q" a coda, "toQ" a to-coda, "F" a
-// Fine, "DC" and "DS" the jumps; the bar itself is the rest of the word.
+// Fine, "DC" and "DS" the jumps, "alQ", "alF" and "al-" what the jump heeds
+// (the coda, the Fine, neither), "Z" a final bar line and "3x" a count
+// written in the bar; the bar itself is the rest of the word.
 std::vector<FormMarks> form(const std::string& text) {
   std::vector<FormMarks> bars;
   std::vector<int> open_ending;
@@ -44,6 +46,14 @@ std::vector<FormMarks> form(const std::string& text) {
       word.erase(close, counted ? 3 : 2);
     }
     bar.repeat_start = take("|:");
+    if (take("alQ")) bar.jump_end = JumpEnd::coda;
+    if (take("alF")) bar.jump_end = JumpEnd::fine;
+    if (take("al-")) bar.jump_end = JumpEnd::none;
+    if (std::size_t count = word.find('x'); count != std::string::npos && count > 0) {
+      bar.times_written = word[count - 1] - '0';
+      word.erase(count - 1, 2);
+    }
+    bar.final_bar = take("Z");
     bar.to_coda = take("toQ");
     bar.coda = take("Q");
     if (take("DC")) bar.jump = Jump::da_capo;
@@ -56,9 +66,9 @@ std::vector<FormMarks> form(const std::string& text) {
 }
 
 // The bars played, numbered from 1.
-std::string played(const std::string& text) {
+std::string played(const std::string& text, RepeatReading reading = RepeatReading::score) {
   std::string order;
-  for (std::size_t bar : play(form(text)).bars) {
+  for (std::size_t bar : play(form(text), reading).bars) {
     if (!order.empty()) order += ' ';
     order += std::to_string(bar + 1);
   }
@@ -98,6 +108,54 @@ TEST(FormPlayer, PlaysRepeatsEndingsAndJumpsAsAMusicianDoes) {
   }
 }
 
+struct FormCase {
+  std::string form;
+  std::string order;
+};
+
+void expect_played(const std::vector<FormCase>& cases, RepeatReading reading) {
+  for (const FormCase& c : cases) EXPECT_EQ(played(c.form, reading), c.order) << c.form;
+}
+
+TEST(FormPlayer, AJumpHeedsTheMarksItNamesAndAFinalBarEndsThePiece) {
+  expect_played(
+      {
+          // D.S. al Fine passes a to-coda by, D.C. al Coda a Fine; a jump
+          // that names neither heeds neither.
+          {"a SbtoQ cF dDSalF Qe", "1 2 3 4 2 3"},
+          {"a SbtoQ cF dDSalQ Qe", "1 2 3 4 2 5"},
+          {"aF btoQ cDCal- Qd", "1 2 3 1 2 3 4"},
+          // A final bar ends the piece once its repeat and its jump are taken.
+          {"a bZ c", "1 2"},
+          {"|:a bZ:| c", "1 2 1 2"},
+          {"a bDCZ c", "1 2 1 2"},
+      },
+      RepeatReading::score);
+}
+
+TEST(FormPlayer, ALeadSheetMarksEndingsOnceAndRepeatsOnePassageAtATime) {
+  expect_played(
+      {
+          {"|:a [1b:|] [2c] d", "1 2 1 3 4"},
+          // An ending runs on to the next; a later pass goes straight to
+          // its own, past what follows the closing repeat.
+          {"|:a [1b] c:| [2d] e", "1 2 3 1 4 5"},
+          {"|:a [1b:| c [2d] e", "1 2 1 4 5"},
+          // The count: written anywhere in the passage, or as many as the
+          // endings, at least two.
+          {"|:a3x b:| c", "1 2 1 2 1 2 3"},
+          {"|:a [1b:|] [2c:|] [3d]", "1 2 1 3 1 4"},
+          // Repeats do not nest: a backward repeat goes back to the last
+          // forward one played, whose passes are done.
+          {"|:a |:b:| c:| d", "1 2 2 3 4"},
+          {"|:a:| b:| c", "1 1 2 3"},
+          // After a jump back past a later repeat, a first ending outside
+          // any repeat is passed over.
+          {"a [1b] c |:d:| eDC", "1 2 3 4 4 5 1 3 4 5"},
+      },
+      RepeatReading::lead_sheet);
+}
+
 TEST(FormPlayer, AFormThatLoopsBeyondAnySensibleLengthIsCutShort) {
   std::vector<FormMarks> bars = form("a b");
   bars[1].repeat_end = 1000;
@@ -113,6 +171,9 @@ TEST(FormPlayer, AFormThatLoopsBeyondAnySensibleLengthIsCutShort) {
   for (std::size_t copy = 0; copy < 100; ++copy) many.insert(many.end(), many.begin() + 1, many.begin() + 10);
   for (std::size_t i = 1; i < many.size(); ++i) many[i].ending = {static_cast<int>(i)};
   EXPECT_TRUE(play(many).cut_short);
+  PlayOrder lead_sheet = play(form("|:a9x b:|"), RepeatReading::lead_sheet);
+  EXPECT_FALSE(lead_sheet.cut_short);
+  EXPECT_EQ(lead_sheet.bars.size(), 18u);
 }
 
 }  // namespace
