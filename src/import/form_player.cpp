@@ -26,9 +26,9 @@ struct EndingGroup {
 
 // Where each repeat goes back to and which bars open an ending: read once
 // from the marks, so that playing takes a fixed time per bar played.
-class FormPlan {
+class ScorePlan {
  public:
-  explicit FormPlan(const std::vector<FormMarks>& bars)
+  explicit ScorePlan(const std::vector<FormMarks>& bars)
       : back_to(bars.size(), 0), repeat_group(bars.size()), span_at(bars.size()) {
     for (std::size_t i = 0; i < bars.size(); ++i) {
       read_ending(bars[i], i);
@@ -136,7 +136,7 @@ class ScoreRepeats {
 
  private:
   const std::vector<FormMarks>& bars_;
-  const FormPlan plan_;
+  const ScorePlan plan_;
   std::vector<int> pass_;
   bool came_back_ = false;
 };
@@ -199,7 +199,7 @@ class LeadSheetRepeats {
         set_ends_(next_marked(bars, 1, [](const FormMarks& bar) { return bar.repeat_start; })),
         closing_repeats_(next_marked(bars, 0, [](const FormMarks& bar) { return bar.repeat_end > 0; })),
         endings_(small_numbers(bars, ending_number)),
-        times_written_(small_numbers(bars, [](const FormMarks& bar) { return bar.times_written; })) {
+        times_written_(small_numbers(bars, [](const FormMarks& bar) { return int{bar.times_written}; })) {
     for (std::size_t i = 0; i < bars.size(); ++i) {
       int number = ending_number(bars[i]);
       if (number >= 0 && number < 10) bars_with_ending_[static_cast<std::size_t>(number)].push_back(i);
@@ -256,7 +256,7 @@ class LeadSheetRepeats {
   const std::vector<std::size_t> closing_repeats_;
   const RangeMax endings_;
   const RangeMax times_written_;
-  std::array<std::vector<std::size_t>, 10> bars_with_ending_;
+  std::array<std::vector<std::size_t>, 10> bars_with_ending_;  // by the ending's number, 0 for none
   std::size_t start_ = 0;
   int pass_ = 1;
   bool came_back_ = false;
@@ -266,7 +266,10 @@ class LeadSheetRepeats {
 // Fine, final bar and the bound on the bars played are the same for both.
 template <typename Repeats>
 PlayOrder play_through(const std::vector<FormMarks>& bars, Repeats repeats) {
-  const std::vector<std::size_t> next_coda = next_marked(bars, 1, [](const FormMarks& bar) { return bar.coda; });
+  std::vector<std::size_t> codas;  // the bars a coda starts with, in order
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    if (bars[i].coda) codas.push_back(i);
+  }
   PlayOrder order;
   // Plays are bounded as for every tune; steps over endings not taken, twice
   // as many, keep the time linear whatever the endings.
@@ -292,10 +295,11 @@ PlayOrder play_through(const std::vector<FormMarks>& bars, Repeats repeats) {
         continue;
       }
     }
-    if (after_jump && bar.to_coda && (jump_end == JumpEnd::coda || jump_end == JumpEnd::coda_and_fine) &&
-        next_coda[at] < bars.size()) {
-      at = next_coda[at];
-      continue;
+    if (after_jump && bar.to_coda && (jump_end == JumpEnd::coda || jump_end == JumpEnd::coda_and_fine)) {
+      if (auto coda = std::ranges::upper_bound(codas, at); coda != codas.end()) {
+        at = *coda;
+        continue;
+      }
     }
     if (bar.jump != Jump::none && !after_jump) {
       after_jump = true;

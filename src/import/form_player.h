@@ -4,33 +4,34 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace sorvo::import {
 
-enum class Jump { none, da_capo, dal_segno };
+enum class Jump : std::uint8_t { none, da_capo, dal_segno };
 
 // Which marks end the playing after a jump back: "al Coda" takes the to-coda
 // jump, "al Fine" stops at the Fine, a jump that names neither heeds neither.
 // A score that says nothing of it (MusicXML marks do not) heeds both.
-enum class JumpEnd { coda_and_fine, coda, fine, none };
+enum class JumpEnd : std::uint8_t { coda_and_fine, coda, fine, none };
 
-// The marks of one written bar.
+// The marks of one written bar, in the order that packs them into 40 bytes.
 struct FormMarks {
-  bool repeat_start = false;    // a forward repeat sign before the bar
-  int repeat_end = 0;           // a backward repeat sign after it: times the passage is played in all
-                                // (a lead sheet's count is worked out as it is played)
-  bool ending_start = false;    // the bar opens a numbered ending
-  std::vector<int> ending;      // the passes of the ending the bar belongs to (empty: none);
-                                // on a lead sheet, its one number on its first bar only
-  int times_written = 0;        // a count written in the bar's text ("3x"), for the repeat around it
+  std::vector<int> ending;          // the passes of the ending the bar belongs to (empty: none);
+                                    // on a lead sheet, its one number on its first bar only
+  bool ending_start = false;        // the bar opens a numbered ending
+  bool repeat_start = false;        // a forward repeat sign before the bar
+  std::uint8_t times_written = 0;   // a count written in the bar's text ("3x"), for the repeat around it
+  bool final_bar = false;           // the piece ends with this bar, once its repeat and jump are taken
+  int repeat_end = 0;               // a backward repeat sign after it: times the passage is played in all
+                                    // (a lead sheet's count is worked out as it is played)
   bool segno = false;
-  bool coda = false;            // a coda starts with this bar
-  bool to_coda = false;         // after the jump back, go on at the next coda after this bar
-  bool fine = false;            // after the jump back, the piece ends with this bar
-  Jump jump = Jump::none;       // after this bar, back to the start or to the segno
+  bool coda = false;                // a coda starts with this bar
+  bool to_coda = false;             // after the jump back, go on at the next coda after this bar
+  bool fine = false;                // after the jump back, the piece ends with this bar
+  Jump jump = Jump::none;           // after this bar, back to the start or to the segno
   JumpEnd jump_end = JumpEnd::coda_and_fine;
-  bool final_bar = false;       // the piece ends with this bar, once its repeat and jump are taken
 };
 
 // How the repeat signs and endings of a source are read.

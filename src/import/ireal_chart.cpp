@@ -1,6 +1,8 @@
 #include "import/ireal_chart.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "import/chord_symbol.h"
 #include "import/distinct_texts.h"
@@ -24,14 +26,19 @@ FormMarks unmarked_bar() {
   return marks;
 }
 
-// A bar as written, with the marks the form reads.
+// A bar as written.
 struct WrittenBar {
   Meter meter;
   std::vector<WrittenCell> cells;
   int repeated_bars = 0;  // x: 1, r: 2
-  FormMarks marks = unmarked_bar();
 
   bool has_music() const { return !cells.empty() || repeated_bars > 0; }
+};
+
+// The bars as written and, beside them, the marks the form reads.
+struct WrittenChart {
+  std::vector<WrittenBar> bars;
+  std::vector<FormMarks> form;
 };
 
 // The counts of what could not be carried over, turned into report notes.
@@ -52,7 +59,7 @@ void read_comment(const std::string& text, FormMarks& marks) {
     marks.fine = true;
   }
   for (std::size_t x = text.find('x'); x != std::string::npos; x = text.find('x', x + 1)) {
-    if (x > 0 && text[x - 1] >= '2' && text[x - 1] <= '9') marks.times_written = text[x - 1] - '0';
+    if (x > 0 && text[x - 1] >= '2' && text[x - 1] <= '9') marks.times_written = static_cast<std::uint8_t>(text[x - 1] - '0');
   }
 }
 
@@ -63,11 +70,11 @@ class BarBuilder {
  public:
   BarBuilder(Tune& tune, Losses& losses) : tune_(tune), losses_(losses) {}
 
-  std::vector<WrittenBar> build(std::string_view music) {
+  WrittenChart build(std::string_view music) {
     read_tokens(music, [&](Token&& token) { std::visit([&](const auto& t) { add(t); }, token); });
     close_bar();
     tune_.unwritable = unwritable_.texts();
-    return std::move(bars_);
+    return std::move(chart_);
   }
 
  private:
@@ -101,14 +108,14 @@ class BarBuilder {
     switch (line.kind) {
       case '{':
         close_bar();
-        current_.marks.repeat_start = true;
+        marks_.repeat_start = true;
         break;
       case '}':
-        closing_mark().marks.repeat_end = 2;  // the lead sheet's count is worked out as it is played
+        closing_mark().repeat_end = 2;  // the lead sheet's count is worked out as it is played
         close_bar();
         break;
       case 'Z':
-        closing_mark().marks.final_bar = true;
+        closing_mark().final_bar = true;
         close_bar();
         break;
       default:
@@ -118,15 +125,15 @@ class BarBuilder {
   void add(const TimeSignature& signature) { current_.meter = signature.meter; }
   // An ending is marked on its first bar only; N0 marks none.
   void add(const Ending& ending) {
-    current_.marks.ending_start = ending.number > 0;
-    current_.marks.ending.clear();
-    if (ending.number > 0) current_.marks.ending.push_back(ending.number);
+    marks_.ending_start = ending.number > 0;
+    marks_.ending.clear();
+    if (ending.number > 0) marks_.ending.push_back(ending.number);
   }
-  void add(const Segno&) { current_.marks.segno = true; }
+  void add(const Segno&) { marks_.segno = true; }
   // The same sign marks where to leave for the coda and where it starts.
-  void add(const CodaSign&) { current_.marks.to_coda = current_.marks.coda = true; }
-  void add(const EndMark&) { current_.marks.fine = true; }
-  void add(const Comment& comment) { read_comment(comment.text, current_.marks); }
+  void add(const CodaSign&) { marks_.to_coda = marks_.coda = true; }
+  void add(const EndMark&) { marks_.fine = true; }
+  void add(const Comment& comment) { read_comment(comment.text, marks_); }
   void add(const BarRepeat& repeat) { current_.repeated_bars = repeat.bars; }
   void add(const Unreadable& text) {
     std::string note = "\"" + text.text + "\"";
@@ -134,32 +141,27 @@ class BarBuilder {
     losses_.unreadable.push_back(note);
   }
 
-  WrittenBar& closing_mark() {
-    if (current_.has_music() || bars_.empty()) return current_;
-    return bars_.back();
+  FormMarks& closing_mark() {
+    if (current_.has_music() || chart_.form.empty()) return marks_;
+    return chart_.form.back();
   }
 
   void close_bar() {
     if (!current_.has_music()) return;
-    bars_.push_back(std::move(current_));
+    chart_.bars.push_back(std::move(current_));
+    chart_.form.push_back(std::exchange(marks_, unmarked_bar()));
     current_ = WrittenBar{};
-    current_.meter = bars_.back().meter;
+    current_.meter = chart_.bars.back().meter;
   }
 
   Tune& tune_;
   Losses& losses_;
-  std::vector<WrittenBar> bars_;
+  WrittenChart chart_;
   WrittenBar current_;
+  FormMarks marks_ = unmarked_bar();
   std::optional<ChordCell> last_chord_;
   DistinctTexts unwritable_;
 };
-
-std::vector<FormMarks> form_of(const std::vector<WrittenBar>& bars) {
-  std::vector<FormMarks> form;
-  form.reserve(bars.size());
-  for (const WrittenBar& bar : bars) form.push_back(bar.marks);
-  return form;
-}
 
 std::vector<Bar> played_bars(const std::vector<WrittenBar>& written, const std::vector<std::size_t>& order,
                              int& left_out) {
@@ -212,12 +214,14 @@ Tune ireal_tune(const IrealSong& song) {
   tune.key = key_name(song.key);
   tune.tempo = song.tempo;
   Losses losses;
-  std::vector<WrittenBar> written = BarBuilder(tune, losses).build(song.music);
-  PlayOrder order = play(form_of(written), RepeatReading::lead_sheet);
+  WrittenChart written = BarBuilder(tune, losses).build(song.music);
+  // The marks go once played, before the chords of the bars played take
+  // their memory.
+  PlayOrder order = play(std::exchange(written.form, {}), RepeatReading::lead_sheet);
   int left_out = 0;
-  tune.bars = played_bars(written, order.bars, left_out);
+  tune.bars = played_bars(written.bars, order.bars, left_out);
   add_notes(losses, left_out, tune);
-  if (order.cut_short) tune.notes.push_back(form_cut_note(written.size()));
+  if (order.cut_short) tune.notes.push_back(form_cut_note(written.bars.size()));
   if (tune.bars.empty()) tune.skipped = "empty chart";
   return tune;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "import/tune.h"
@@ -50,7 +51,7 @@ std::vector<FormMarks> form(const std::string& text) {
     if (take("alF")) bar.jump_end = JumpEnd::fine;
     if (take("al-")) bar.jump_end = JumpEnd::none;
     if (std::size_t count = word.find('x'); count != std::string::npos && count > 0) {
-      bar.times_written = word[count - 1] - '0';
+      bar.times_written = static_cast<std::uint8_t>(word[count - 1] - '0');
       word.erase(count - 1, 2);
     }
     bar.final_bar = take("Z");
