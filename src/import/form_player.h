@@ -43,11 +43,12 @@ struct FormMarks {
 // played as many times as its endings have passes.
 //
 // A lead sheet's repeats do not nest: a backward repeat goes back to the last
-// forward repeat played, or to the start, and the passage is played twice, as
-// often as its last ending says, or as a count written in it says. An ending
-// is marked on its first bar only and the endings up to the next forward
-// repeat form one set; a pass without an ending of its own goes on after the
-// next backward repeat.
+// forward repeat played, or to the start, and the passage is played twice, or
+// as many times as its last ending's number or a count written in it ("3x")
+// says. An ending is marked on its first bar only, and the endings from the
+// last forward repeat played up to the next one form one set: after a jump
+// its last ending is taken. A pass without an ending of its own goes on after
+// the next backward repeat.
 enum class RepeatReading { score, lead_sheet };
 
 struct PlayOrder {
