@@ -241,14 +241,16 @@ class LeadSheetRepeats {
   }
 
   // The bar of the wanted ending (0: the next bar without one) in this set;
-  // without one, the bar after the next backward repeat.
-  std::size_t ending_numbered(std::size_t at, int wanted) const {
+  // without one, the bar after the next backward repeat. With neither, the
+  // bar is played as written: ending the tune there would lose the rest.
+  std::optional<std::size_t> ending_numbered(std::size_t at, int wanted) const {
     if (wanted >= 0 && wanted < 10) {
       const std::vector<std::size_t>& candidates = bars_with_ending_[static_cast<std::size_t>(wanted)];
       auto next = std::ranges::upper_bound(candidates, at);
       if (next != candidates.end() && *next < set_end(at)) return *next;
     }
-    return closing_repeats_[at] < bars_.size() ? closing_repeats_[at] + 1 : bars_.size();
+    if (closing_repeats_[at] < bars_.size()) return closing_repeats_[at] + 1;
+    return std::nullopt;
   }
 
   const std::vector<FormMarks>& bars_;

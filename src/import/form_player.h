@@ -48,7 +48,7 @@ struct FormMarks {
 // says. An ending is marked on its first bar only, and the endings from the
 // last forward repeat played up to the next one form one set: after a jump
 // its last ending is taken. A pass without an ending of its own goes on after
-// the next backward repeat.
+// the next backward repeat, or where there is none plays the bar as written.
 enum class RepeatReading { score, lead_sheet };
 
 struct PlayOrder {

@@ -153,6 +153,10 @@ TEST(FormPlayer, ALeadSheetMarksEndingsOnceAndRepeatsOnePassageAtATime) {
           // After a jump back past a later repeat, a first ending outside
           // any repeat is passed over.
           {"a [1b] c |:d:| eDC", "1 2 3 4 4 5 1 3 4 5"},
+          // An ending that no pass can reach past, with no backward repeat
+          // after it, is played as written rather than ending the tune.
+          {"[2a b c", "1 2 3"},
+          {"a [1b c [2d e", "1 2 3 4 5"},
       },
       RepeatReading::lead_sheet);
 }

@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"repeats are not taken after a jump", "T44{C |N1D7 }N2E7 |F <D.C.>Z",
              "|C |D7 |C |E7 |\n|F |C |E7 |F |\n"},
         Case{"an ending outside any repeat after a jump", "T44C |N1D |E |{F }G <D.C.>Z",
-             "|C |D |E |F |\n|F |G |C |E |\n|F |G |\n"}),
+             "|C |D |E |F |\n|F |G |C |E |\n|F |G |\n"},
+        Case{"endings with no repeat sign lose no bars", "T44C |N1D |N2E |F Z", "|C |D |E |F |\n"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(IrealChart, NamesTheTuneInNaturalOrderAndTheMinorKey) {
