@@ -27,7 +27,6 @@ using testing::chord;
 using testing::chords;
 using testing::describe;
 using testing::partition_of;
-using testing::place_of;
 
 // The elements classified in every candidate key, as the division reads them.
 std::vector<CandidateKey> candidates_of(const std::vector<AnalysisElement>& elements) {
@@ -70,7 +69,7 @@ void expect_same_division(const std::vector<AnalysisElement>& elements) {
     EXPECT_EQ(actual[r].key.name(), expected[r].key.name()) << "region " << r;
     ASSERT_EQ(actual[r].elements.size(), expected[r].elements.size()) << "region " << r;
     for (std::size_t e = 0; e < actual[r].elements.size(); ++e) {
-      EXPECT_EQ(place_of(actual[r].elements[e]), place_of(expected[r].elements[e])) << "region " << r;
+      EXPECT_EQ(&first_chord(actual[r].elements[e]), &first_chord(expected[r].elements[e])) << "region " << r;
     }
   }
   if (!elements.empty()) {
@@ -207,7 +206,7 @@ TEST(KeyRegions, RegionsCoverTheGroupedChartInOrder) {
     }
     ASSERT_EQ(joined.size(), elements.size());
     for (std::size_t x = 0; x < elements.size(); ++x) {
-      EXPECT_EQ(place_of(joined[x]), place_of(elements[x])) << x;
+      EXPECT_EQ(&first_chord(joined[x]), &first_chord(elements[x])) << x;  // the same elements, shared
     }
     ASSERT_FALSE(regions.empty());
     EXPECT_EQ(regions.front().key.name(), chart.first_key);

@@ -21,12 +21,6 @@ inline AnalysisElement chord(std::string_view name, Rational start = 0, Rational
   return AnalysisElement(TimedChord{start, beats, SimplifiedChord::of_symbol(name)});
 }
 
-// Where an element stands and what it ends on, to tell elements apart:
-// "0-8 G7".
-inline std::string place_of(const AnalysisElement& element) {
-  return first_chord(element).start.to_string() + "-" + last_chord(element).start.to_string() + " " +
-         last_chord(element).simplified.to_string();
-}
 
 // Plain chord elements, one after another, each `beats` long.
 inline std::vector<AnalysisElement> chords(const std::vector<std::string_view>& names, std::int64_t beats = 4) {
