@@ -86,8 +86,8 @@ Labelled::PassingChord passing_pair(const Note& key_root, const Timed::PassingCh
 
 // The V of a II-V: a chord, or a dominant reaching its target through a
 // passing chord, both annotated the same way.
-Labelled::Five five(const Note& key_root, const element::Five<TimedChord>& five, const std::optional<Onward>& next,
-                  ChordWay way) {
+Labelled::Five labelled_five(const Note& key_root, const Timed::Five& five, const std::optional<Onward>& next,
+                             ChordWay way) {
   return five.visit(overloaded{
       [&](const TimedChord& chord) -> Labelled::Five { return way(key_root, chord, next); },
       [&](const Timed::PassingChord& pair) -> Labelled::Five { return passing_pair(key_root, pair, next, way, way); },
@@ -95,9 +95,9 @@ Labelled::Five five(const Note& key_root, const element::Five<TimedChord>& five,
 }
 
 Labelled::TwoFive two_five(const Note& key_root, const Timed::TwoFive& two_five, const std::optional<Onward>& next,
-                         ChordWay two_way, ChordWay five_way) {
+                           ChordWay two_way, ChordWay five_way) {
   AnnotatedChord two = two_way(key_root, two_five.two, std::nullopt);
-  return Labelled::TwoFive{std::move(two), five(key_root, two_five.five, next, five_way)};
+  return Labelled::TwoFive{std::move(two), labelled_five(key_root, two_five.five, next, five_way)};
 }
 
 // Every chord of a turnaround in full.

@@ -144,7 +144,6 @@ namespace element {
 // The names of one kind of tree's places and groups: Tree<TimedChord>::TwoFive.
 template <typename Leaf>
 struct Tree {
-  using Element = sorvo::Element<Leaf>;
   using Turnaround = element::Turnaround<Leaf>;
   using TwoFive = element::TwoFive<Leaf>;
   using Five = element::Five<Leaf>;

@@ -1,7 +1,6 @@
 #include "structure/grouping.h"
 
 #include <array>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
