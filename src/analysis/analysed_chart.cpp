@@ -1,26 +1,35 @@
 #include "analysis/analysed_chart.h"
 
 #include "theory/roman.h"
+#include "theory/visitor.h"
 
 namespace sorvo {
 
-std::string_view group_name(GroupKind kind) {
-  switch (kind) {
-    case GroupKind::Turnaround: return "turnaround";
-    case GroupKind::TwoFive: return "ii-v";
-    case GroupKind::DominantChain: return "dominant-chain";
-    case GroupKind::PassingChord: return "passing-chord";
-  }
-  return "";
+std::string_view group_name(const Group& group) {
+  return std::visit(overloaded{
+                        [](const group::Turnaround&) { return "turnaround"; },
+                        [](const group::TwoFive&) { return "ii-v"; },
+                        [](const group::DominantChain&) { return "dominant-chain"; },
+                        [](const group::PassingChord&) { return "passing-chord"; },
+                    },
+                    group);
 }
 
-std::string_view arrow_name(ArrowKind kind) {
-  switch (kind) {
-    case ArrowKind::Resolve: return "resolve";
-    case ArrowKind::Substitute: return "subresolve";
-    case ArrowKind::ThroughPassing: return "passing";
-  }
-  return "";
+ChordSpan chords_of(const Group& group) {
+  return std::visit([](const auto& held) { return held.chords; }, group);
+}
+
+std::string_view arrow_name(const Arrow& arrow) {
+  return std::visit(overloaded{
+                        [](const arrow::Resolve&) { return "resolve"; },
+                        [](const arrow::Substitute&) { return "subresolve"; },
+                        [](const arrow::ThroughPassing&) { return "passing"; },
+                    },
+                    arrow);
+}
+
+std::uint32_t target_of(const Arrow& arrow) {
+  return std::visit([](const auto& held) { return held.target; }, arrow);
 }
 
 std::string numeral(const Key& key, const Note& root) {

@@ -1,5 +1,6 @@
 // The analysed chart: everything the analysis of one chart found, as one
-// value that every output reads. It lists the chart's chords twice over:
+// value that every output reads. Every time in it counts whole beats from
+// the start of the chart. It lists the chart's chords twice over:
 // as the chart writes them (one per chord token, with where it stands) and
 // as the analysis hears them (equal neighbours joined: C | C/E is one chord),
 // each written chord pointing to the analysed chord that sounds at its onset.
@@ -13,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include <sorvo/patterns.h>
+#include <sorvo/reading.h>
+
 #include "chart/chart.h"
 #include "chords/simplified_chord.h"
 #include "theory/block_list.h"
@@ -21,50 +25,15 @@
 
 namespace sorvo {
 
-// A progression pattern, in the musician's words.
-enum class GroupKind : std::uint8_t { Turnaround, TwoFive, DominantChain, PassingChord };
-// "turnaround", "ii-v", "dominant-chain", "passing-chord".
-std::string_view group_name(GroupKind kind);
-
-// Whether the V of a II-V is the dominant a fifth below the II, or another
-// dominant (a tritone substitute): the text output draws their brackets
-// differently.
-enum class TwoFiveKind : std::uint8_t { Dominant, Substitute };
-
-// One progression pattern, spanning the analysed chords first to last. A
-// II-V may stand inside a chain of dominants; groups are listed outer before
-// inner, in time order.
-struct Group {
-  GroupKind kind;
-  TwoFiveKind two_five;  // for a II-V only
-  std::uint32_t first;   // index of its first analysed chord
-  std::uint32_t last;    // index of its last analysed chord
-  friend bool operator==(const Group&, const Group&) = default;
-};
-
-// Resolve: a dominant falling a fifth to its target; Substitute: falling a
-// semitone (a tritone substitute); ThroughPassing: reaching its target
-// through the passing chord between them.
-enum class ArrowKind : std::uint8_t { Resolve, Substitute, ThroughPassing };
-// "resolve", "subresolve", "passing".
-std::string_view arrow_name(ArrowKind kind);
-
-struct ChordArrow {
-  ArrowKind kind;
-  std::uint32_t target;   // index of the analysed chord resolved to
-  std::uint32_t passing;  // for ThroughPassing: the passing chord's index
-  friend bool operator==(const ChordArrow&, const ChordArrow&) = default;
-};
-
 // A chord as the analysis hears it.
 struct AnalysedChord {
-  std::int64_t start;     // beats from the start of the chart
+  std::int64_t onset;     // beats from the start of the chart
   std::int64_t duration;  // beats
-  Chord chord;        // as parsed from its first written chord, bass included
+  Chord chord;            // as parsed from its first written chord, bass included
   std::uint32_t written;  // index of its first written chord
   std::uint32_t region;   // index of its key region
-  std::string_view label; // "IIm7", "V7/II", "(II7)", "?"; empty where none is printed
-  std::optional<ChordArrow> arrow;
+  Reading reading;        // what it is in its region's key
+  std::optional<Arrow> arrow;
 };
 
 // A chord as the chart writes it: one chord token of a bar.
@@ -96,7 +65,6 @@ struct AnalysedChart {
   Rhythm rhythm;
   std::optional<std::string> key;  // as written
   std::int64_t tempo = 120;
-  Chorus chorus;
   std::vector<Section> sections;
   std::size_t bars = 0;
 
@@ -113,7 +81,7 @@ struct AnalysedChart {
   std::string_view symbol(const WrittenChord& chord) const { return symbols[chord.symbol].text; }
   const SimplifiedChord& parsed_chord(const WrittenChord& chord) const { return symbols[chord.symbol].chord; }
   const Key& key_of(const AnalysedChord& chord) const { return regions[chord.region].key; }
-  bool is_shown(const AnalysedChord& chord) const { return chord.start < shown_beats; }
+  bool is_shown(const AnalysedChord& chord) const { return chord.onset < shown_beats; }
 };
 
 // The degree of a root in a key, as a roman numeral ("II", "bVI"); empty

@@ -78,7 +78,6 @@ AnalysedChart Analyser::analyse(Chart chart) {
   analysed.rhythm = chart.rhythm;
   analysed.key = std::move(chart.key);
   analysed.tempo = chart.tempo;
-  analysed.chorus = chart.chorus;
   analysed.sections = std::move(chart.sections);
   analysed.bars = chart.bars.size();
   const WrittenInShort written = written_in_short(chart.bars, analysed.symbols, symbols_);

@@ -34,7 +34,8 @@ class Flattening {
   // at the time named.
   struct PendingArrow {
     std::uint32_t source;
-    ArrowKind kind;
+    bool through_passing;
+    bool by_fifth;
     std::int64_t target_time;
     std::int64_t passing_time;
     std::optional<std::uint32_t> target;
@@ -45,7 +46,7 @@ class Flattening {
   template <typename Place>
   void add_element(const Place& place, std::uint32_t region);
   template <typename AddMembers>
-  void add_group(GroupKind kind, TwoFiveKind two_five, AddMembers add_members);
+  void add_group(Group group, AddMembers add_members);
   void add_chord(const AnnotatedChord& chord, std::uint32_t region);
   void resolve_pending(std::uint32_t chord);
 

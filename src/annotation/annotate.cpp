@@ -3,7 +3,6 @@
 #include <optional>
 #include <utility>
 
-#include "annotation/labels.h"
 #include "chords/diatonic_chords.h"
 #include "chords/roman_chord.h"
 #include "theory/visitor.h"
@@ -28,54 +27,87 @@ Onward onward_to(const element::OneOf<TimedChord, Groups...>& place) {
 // of a II-V, or as the head of a chain of dominants.
 using ChordWay = AnnotatedChord (*)(const Note&, const TimedChord&, const std::optional<Onward>&);
 
-AnnotatedChord annotated(const TimedChord& chord, Reading reading) {
-  return AnnotatedChord{chord.start, chord.duration, chord.simplified.original(), reading.label,
-                        std::move(reading.arrow), chord.written};
+AnnotatedChord annotated(const TimedChord& chord, Annotation annotation) {
+  return AnnotatedChord{chord.start,        chord.duration,           chord.simplified.original(),
+                        annotation.reading, std::move(annotation.arrow), chord.written};
 }
 
 bool is_dominant_seventh(const SimplifiedChord& chord) { return chord.kind() == ChordKind::DominantSeventh; }
 
+reading::OnDegree on_degree(const RomanChord& roman) { return {roman.root().to_numeral(), roman.kind()}; }
+
+Annotation without_reading() { return Annotation{Reading{reading::NoReading{}}, timed_arrow::NoArrow{}}; }
+
 // A dominant falling a fifth (V7) or a semitone (subV7) to the target, named
-// after the target's degree unless that is the tonic: V7/II, subV7/V, V7.
-std::optional<Reading> resolution(const Note& key_root, const SimplifiedChord& dominant,
-                                  const ResolutionTarget& target) {
+// after the target's degree.
+std::optional<Annotation> resolution(const Note& key_root, const SimplifiedChord& dominant,
+                                     const ResolutionTarget& target) {
   const TimedChord& chord = *target.chord;
   const auto fall = dominant.root().try_sub_note(chord.simplified.root());
   const auto degree = chord.simplified.root().try_sub_note(key_root);
   if (!fall || !degree) return std::nullopt;
   const bool by_fifth = fall->equiv(Interval::perfect_fifth());
   if (!by_fifth && !fall->equiv(Interval::minor_second())) return std::nullopt;
-  const std::string_view label = resolution_label(by_fifth, Roman::of_interval(*degree));
-  if (target.passing != nullptr) return Reading{label, arrow::PassResolve{target.passing->start, chord.start}};
-  if (by_fifth) return Reading{label, arrow::Resolve{chord.start}};
-  return Reading{label, arrow::SubResolve{chord.start}};
+  const Numeral numeral = Roman::of_interval(*degree).to_numeral();
+  const Reading heard{by_fifth ? Function{reading::Dominant{numeral}} : Function{reading::TritoneSubstitute{numeral}}};
+  if (target.passing != nullptr) return Annotation{heard, timed_arrow::PassResolve{target.passing->start, chord.start}};
+  if (by_fifth) return Annotation{heard, timed_arrow::Resolve{chord.start}};
+  return Annotation{heard, timed_arrow::SubResolve{chord.start}};
+}
+
+// The reading of a chord that heads a chain of dominants.
+Function heading_chain(Function function) {
+  return std::visit(overloaded{
+                        [](reading::Dominant dominant) -> Function {
+                          dominant.heads_chain = true;
+                          return dominant;
+                        },
+                        [](reading::TritoneSubstitute substitute) -> Function {
+                          substitute.heads_chain = true;
+                          return substitute;
+                        },
+                        // A dominant that leads nowhere reads as one that does not resolve.
+                        [](const reading::OnDegree& roman) -> Function {
+                          return reading::UnresolvedDominant{roman.numeral};
+                        },
+                        [](const auto& other) -> Function { return other; },
+                    },
+                    std::move(function));
 }
 
 // A chord in full: "?" when it has no reading.
 AnnotatedChord labelled_chord(const Note& key_root, const TimedChord& chord, const std::optional<Onward>& next) {
-  return annotated(chord, chord_reading(key_root, chord.simplified, next).value_or(Reading{"?", arrow::NoArrow{}}));
+  return annotated(chord, chord_reading(key_root, chord.simplified, next).value_or(without_reading()));
 }
 
-// A chord inside a group that the group's label speaks for: no label, but
-// its arrow kept; "?" when it has no reading at all.
+// A chord inside a group that the group's label speaks for: its reading
+// silent, its arrow kept; "?" when it has no reading at all.
 AnnotatedChord silent_chord(const Note& key_root, const TimedChord& chord, const std::optional<Onward>& next) {
-  if (auto reading = chord_reading(key_root, chord.simplified, next)) {
-    return annotated(chord, {"", std::move(reading->arrow)});
+  if (auto annotation = chord_reading(key_root, chord.simplified, next)) {
+    annotation->reading.silent = true;
+    return annotated(chord, std::move(*annotation));
   }
-  return annotated(chord, {"?", arrow::NoArrow{}});
+  return annotated(chord, without_reading());
 }
 
-// The II of a II-V: its diatonic label, or none.
+// The II of a II-V: its roman chord, silent unless the chord belongs to the
+// key's scale.
 AnnotatedChord labelled_two(const Note& key_root, const TimedChord& chord, const std::optional<Onward>&) {
-  return annotated(chord, {diatonic_label(key_root, chord.simplified).value_or(""), arrow::NoArrow{}});
+  if (const auto diatonic = diatonic_reading(key_root, chord.simplified)) {
+    return annotated(chord, {Reading{*diatonic}, timed_arrow::NoArrow{}});
+  }
+  const std::optional<RomanChord> roman = roman_reading(chord.simplified, key_root);
+  const Function function =
+      roman ? Function{on_degree(*roman)} : Function{reading::NoReading{}};
+  return annotated(chord, {Reading{function, true}, timed_arrow::NoArrow{}});
 }
 
-// A chain's first chord: its dominant reading in parentheses, arrow kept.
+// A chain's first chord: its dominant reading, heading the chain, arrow kept.
 AnnotatedChord chain_head_chord(const Note& key_root, const TimedChord& head, const std::optional<Onward>& next) {
-  std::optional<Reading> reading = dominant_reading(key_root, head.simplified, next);
-  if (!reading) throw Failure("No annotation for chord");
-  reading->label = in_parentheses(reading->label);
-  return annotated(head, std::move(*reading));
+  std::optional<Annotation> annotation = dominant_reading(key_root, head.simplified, next);
+  if (!annotation) throw Failure("No annotation for chord");
+  annotation->reading.function = heading_chain(std::move(annotation->reading.function));
+  return annotated(head, std::move(*annotation));
 }
 
 Labelled::PassingChord passing_pair(const Note& key_root, const Timed::PassingChord& pair,
@@ -194,33 +226,36 @@ std::vector<AnnotatedRegion> annotate(std::vector<KeyRegion> regions) {
   return result;
 }
 
-std::optional<Reading> chord_reading(const Note& key_root, const SimplifiedChord& chord,
-                                     const std::optional<Onward>& next) {
+std::optional<Annotation> chord_reading(const Note& key_root, const SimplifiedChord& chord,
+                                        const std::optional<Onward>& next) {
   if (is_dominant_seventh(chord)) {
-    if (auto reading = dominant_reading(key_root, chord, next)) return reading;
+    if (auto annotation = dominant_reading(key_root, chord, next)) return annotation;
   }
   const std::optional<RomanChord> roman = roman_reading(chord, key_root);
   if (!roman) return std::nullopt;
   // A dominant that does not resolve to what follows it is in parentheses.
-  return Reading{roman_label(*roman, is_dominant_seventh(chord)), arrow::NoArrow{}};
+  const Function function = is_dominant_seventh(chord) ? Function{reading::UnresolvedDominant{roman->root().to_numeral()}}
+                                                       : Function{on_degree(*roman)};
+  return Annotation{Reading{function}, timed_arrow::NoArrow{}};
 }
 
-std::optional<Reading> dominant_reading(const Note& key_root, const SimplifiedChord& chord,
-                                        const std::optional<Onward>& next) {
+std::optional<Annotation> dominant_reading(const Note& key_root, const SimplifiedChord& chord,
+                                           const std::optional<Onward>& next) {
   if (!is_dominant_seventh(chord)) return std::nullopt;
   if (!next) {
-    if (const auto roman = roman_reading(chord, key_root)) return Reading{roman_label(*roman), arrow::NoArrow{}};
-    return std::nullopt;
+    const std::optional<RomanChord> roman = roman_reading(chord, key_root);
+    if (!roman) return std::nullopt;
+    return Annotation{Reading{on_degree(*roman)}, timed_arrow::NoArrow{}};
   }
-  if (auto reading = resolution(key_root, chord, next->first)) return reading;
+  if (auto annotation = resolution(key_root, chord, next->first)) return annotation;
   if (next->second) return resolution(key_root, chord, *next->second);
   return std::nullopt;
 }
 
-std::optional<std::string_view> diatonic_label(const Note& key_root, const SimplifiedChord& chord) {
-  const std::optional<RomanChord> reading = roman_reading(chord, key_root);
-  if (!reading || !is_diatonic(*reading)) return std::nullopt;
-  return roman_label(*reading);
+std::optional<reading::OnDegree> diatonic_reading(const Note& key_root, const SimplifiedChord& chord) {
+  const std::optional<RomanChord> roman = roman_reading(chord, key_root);
+  if (!roman || !is_diatonic(*roman)) return std::nullopt;
+  return on_degree(*roman);
 }
 
 }  // namespace sorvo::annotation

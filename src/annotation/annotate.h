@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include <sorvo/reading.h>
+
 #include "chords/chord.h"
 #include "keys/key_region.h"
 #include "structure/element.h"
@@ -17,8 +19,9 @@
 
 namespace sorvo {
 
-// Arrows name their targets by start time.
-namespace arrow {
+// While the chart is labelled, arrows name their targets by start time; the
+// analysed chart names them by index once the targets are laid out.
+namespace timed_arrow {
 struct NoArrow {
   friend bool operator==(NoArrow, NoArrow) = default;
 };
@@ -35,16 +38,17 @@ struct PassResolve {  // resolving through a passing chord
   Rational target;
   friend bool operator==(PassResolve, PassResolve) = default;
 };
-}  // namespace arrow
+}  // namespace timed_arrow
 
-using Arrow = std::variant<arrow::NoArrow, arrow::Resolve, arrow::SubResolve, arrow::PassResolve>;
+using TimedArrow =
+    std::variant<timed_arrow::NoArrow, timed_arrow::Resolve, timed_arrow::SubResolve, timed_arrow::PassResolve>;
 
 struct AnnotatedChord {
   Rational start;
   Rational duration;
   Chord chord;  // the symbol as parsed from the chart, bass included
-  std::string_view label;  // a text kept for the whole run (see labels.h)
-  Arrow arrow;
+  Reading reading;
+  TimedArrow arrow;
   std::uint32_t written = 0;  // the first of the chart's chords it stands for
 };
 
@@ -70,10 +74,10 @@ std::vector<AnnotatedRegion> annotate(std::vector<KeyRegion> regions);
 using LabelledElementSink = std::function<void(std::size_t region, const Key& key, AnnotatedElement element)>;
 void annotate(std::vector<KeyRegion> regions, const LabelledElementSink& take);
 
-// The label and the arrow of one chord.
-struct Reading {
-  std::string_view label;
-  Arrow arrow;
+// The reading and the arrow of one chord.
+struct Annotation {
+  Reading reading;
+  TimedArrow arrow;
 };
 
 // A chord that a dominant may resolve to, and the passing chord it is
@@ -95,18 +99,18 @@ Onward onward(const AnalysisElement& next);
 // "next" is what follows the chord, or none at the end of its region.
 
 // The reading of any chord: its roman chord ("IIm7"), or for a dominant
-// seventh its resolution towards next ("V7/II" with an arrow), else its
-// roman chord in parentheses ("(II7)"). None when the chord has no roman
+// seventh its resolution towards next ("V7/II" with an arrow), else the
+// dominant that does not resolve ("(II7)"). None when the chord has no roman
 // reading in the key.
-std::optional<Reading> chord_reading(const Note& key_root, const SimplifiedChord& chord,
+std::optional<Annotation> chord_reading(const Note& key_root, const SimplifiedChord& chord,
                                      const std::optional<Onward>& next);
 // The reading of a dominant seventh resolving to next (its plain roman chord
 // at the end of a region). None for another kind, or when it does not
 // resolve a fifth or a semitone down to any chord next offers.
-std::optional<Reading> dominant_reading(const Note& key_root, const SimplifiedChord& chord,
+std::optional<Annotation> dominant_reading(const Note& key_root, const SimplifiedChord& chord,
                                         const std::optional<Onward>& next);
 // The roman chord of a chord that belongs to the key's scale, else none.
-std::optional<std::string_view> diatonic_label(const Note& key_root, const SimplifiedChord& chord);
+std::optional<reading::OnDegree> diatonic_reading(const Note& key_root, const SimplifiedChord& chord);
 
 }  // namespace annotation
 }  // namespace sorvo

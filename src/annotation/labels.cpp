@@ -1,22 +1,24 @@
-#include "annotation/labels.h"
+// The texts of the labels. There are a few hundred of them, so each is made
+// once, in one table that is only read after, and a label is a view of its
+// text rather than a copy of its own.
+
+#include <sorvo/reading.h>
 
 #include <cstddef>
-#include <functional>
-#include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "chords/chord_kind.h"
+#include "chords/roman_chord.h"
+#include "theory/roman.h"
+#include "theory/visitor.h"
 
-namespace sorvo::annotation {
+namespace sorvo {
 namespace {
 
-std::string parenthesised(std::string_view text) { return "(" + std::string(text) + ")"; }
-
-// Every label there is, plain and in parentheses, made once and only read
-// after: the roman chords by numeral then kind, the resolutions by numeral,
-// falling a fifth then a semitone.
+// Every label there is, each plain then in parentheses: the roman chords by
+// numeral then kind, the resolutions by numeral, falling a fifth then a
+// semitone.
 class LabelTexts {
  public:
   LabelTexts() {
@@ -29,29 +31,28 @@ class LabelTexts {
       const std::string numeral = Roman::at(n).to_string();
       for (const char* function : {"V7", "subV7"}) add(resolution_, numeral == "I" ? function : function + ("/" + numeral));
     }
-    // The texts no longer move: the views below stay good.
-    for (const std::vector<std::string>* texts : {&roman_, &resolution_}) {
-      for (std::size_t i = 0; i < texts->size(); i += 2) in_parentheses_.emplace((*texts)[i], (*texts)[i + 1]);
-    }
   }
 
-  std::string_view roman(std::size_t cell, bool in_parentheses) const { return roman_[cell * 2 + (in_parentheses ? 1 : 0)]; }
-  std::string_view resolution(std::size_t cell) const { return resolution_[cell * 2]; }
-  std::string_view in_parentheses(std::string_view label) const {
-    const auto found = in_parentheses_.find(label);
-    if (found == in_parentheses_.end()) throw std::invalid_argument("not a label: " + std::string(label));
-    return found->second;
+  // "IIm7", "(II7)".
+  std::string_view roman(Numeral numeral, ChordKind kind, bool in_parentheses) const {
+    const std::size_t cell = static_cast<std::size_t>(Roman::of_numeral(numeral).index()) * chord_kind::count +
+                             chord_kind::index(kind);
+    return roman_[cell * 2 + (in_parentheses ? 1 : 0)];
+  }
+  // "V7/II", "(subV7/V)".
+  std::string_view resolution(Numeral target, bool by_fifth, bool in_parentheses) const {
+    const std::size_t cell = static_cast<std::size_t>(Roman::of_numeral(target).index()) * 2 + (by_fifth ? 0 : 1);
+    return resolution_[cell * 2 + (in_parentheses ? 1 : 0)];
   }
 
  private:
   static void add(std::vector<std::string>& texts, const std::string& text) {
     texts.push_back(text);
-    texts.push_back(parenthesised(text));
+    texts.push_back("(" + text + ")");
   }
 
   std::vector<std::string> roman_;
   std::vector<std::string> resolution_;
-  std::unordered_map<std::string_view, std::string_view> in_parentheses_;
 };
 
 const LabelTexts& label_texts() {
@@ -61,15 +62,21 @@ const LabelTexts& label_texts() {
 
 }  // namespace
 
-std::string_view roman_label(const RomanChord& chord, bool in_parentheses) {
-  const std::size_t cell = static_cast<std::size_t>(chord.root().index()) * chord_kind::count + chord_kind::index(chord.kind());
-  return label_texts().roman(cell, in_parentheses);
+std::string_view label(const Reading& reading) {
+  if (reading.silent) return "";
+  const LabelTexts& texts = label_texts();
+  return std::visit(overloaded{
+                        [&](const reading::OnDegree& r) { return texts.roman(r.numeral, r.kind, false); },
+                        [&](const reading::UnresolvedDominant& r) {
+                          return texts.roman(r.numeral, ChordKind::DominantSeventh, true);
+                        },
+                        [&](const reading::Dominant& r) { return texts.resolution(r.target, true, r.heads_chain); },
+                        [&](const reading::TritoneSubstitute& r) {
+                          return texts.resolution(r.target, false, r.heads_chain);
+                        },
+                        [](const reading::NoReading&) { return std::string_view("?"); },
+                    },
+                    reading.function);
 }
 
-std::string_view resolution_label(bool by_fifth, Roman degree) {
-  return label_texts().resolution(static_cast<std::size_t>(degree.index()) * 2 + (by_fifth ? 0 : 1));
-}
-
-std::string_view in_parentheses(std::string_view label) { return label_texts().in_parentheses(label); }
-
-}  // namespace sorvo::annotation
+}  // namespace sorvo

@@ -23,6 +23,9 @@ class Chord {
 
   const Note& root() const { return root_; }
   const IntervalList& intervals() const { return notes_->intervals; }  // the type above the root
+  // The type as printed after the root: "m7", "" for a major triad, ":3.#5"
+  // for one written as a list of intervals.
+  const std::string& type_name() const { return notes_->type_name; }
   const Note& bass() const { return bass_; }
   const std::vector<Note>& upper_notes() const { return notes_->upper_notes; }
   std::vector<Note> notes() const;  // the root, then the upper notes

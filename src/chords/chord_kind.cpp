@@ -55,3 +55,9 @@ std::optional<ChordKind> of_intervals(const IntervalList& type) {
 }
 
 }  // namespace sorvo::chord_kind
+
+namespace sorvo {
+
+std::string_view kind_name(ChordKind kind) { return chord_kind::name(kind); }
+
+}  // namespace sorvo

@@ -8,21 +8,11 @@
 #include <optional>
 #include <string_view>
 
+#include <sorvo/reading.h>
+
 #include "chords/interval_list.h"
 
 namespace sorvo {
-
-// In the order of the names below.
-enum class ChordKind : std::uint8_t {
-  DominantSeventh,
-  Major,
-  MinorSixth,
-  MinorSeventh,
-  MinorMajorSeventh,
-  Minor,
-  HalfDiminished,
-  Diminished,
-};
 
 namespace chord_kind {
 

@@ -14,9 +14,9 @@ std::vector<std::size_t> outermost_numbers(const std::vector<Group>& groups) {
   std::size_t outermost = 0;
   std::optional<std::uint32_t> outer_last;
   for (std::size_t g = 0; g < groups.size(); ++g) {
-    if (outer_last && groups[g].first <= *outer_last) continue;
+    if (outer_last && chords_of(groups[g]).first <= *outer_last) continue;
     numbers[g] = ++outermost;
-    outer_last = groups[g].last;
+    outer_last = chords_of(groups[g]).last;
   }
   return numbers;
 }
@@ -29,9 +29,9 @@ class OpenGroups {
 
   // Moves on to the analysed chord at this index; chords come in order.
   const std::vector<std::size_t>& at(std::uint32_t chord) {
-    while (!open_.empty() && groups_[open_.back()].last < chord) open_.pop_back();
-    for (; next_ < groups_.size() && groups_[next_].first <= chord; ++next_) {
-      if (groups_[next_].last >= chord) open_.push_back(next_);
+    while (!open_.empty() && chords_of(groups_[open_.back()]).last < chord) open_.pop_back();
+    for (; next_ < groups_.size() && chords_of(groups_[next_]).first <= chord; ++next_) {
+      if (chords_of(groups_[next_]).last >= chord) open_.push_back(next_);
     }
     return open_;
   }
@@ -48,7 +48,7 @@ std::string group_list(const std::vector<Group>& groups, const std::vector<std::
   std::string list;
   for (const std::size_t g : open) {
     if (!list.empty()) list += ' ';
-    list += group_name(groups[g].kind);
+    list += group_name(groups[g]);
     list += ':' + std::to_string(g + 1);
   }
   return list;
@@ -86,7 +86,7 @@ std::vector<std::vector<std::string>> chord_rows(const std::string& file, const 
     const std::vector<std::size_t>& open = open_groups.at(written.chord);
     if (written.position == 0) bar_start = written.onset;
     const Note& bass = parsed.original().bass();
-    const ChordArrow* arrow = first && analysed.arrow ? &*analysed.arrow : nullptr;
+    const Arrow* arrow = first && analysed.arrow ? &*analysed.arrow : nullptr;
     rows.push_back({file,
                     chart.name,
                     chart.key.value_or(""),
@@ -101,12 +101,12 @@ std::vector<std::vector<std::string>> chord_rows(const std::string& file, const 
                     key.name(),
                     std::to_string(analysed.region + 1),
                     numeral(key, parsed.root()),
-                    std::string(first ? analysed.label : ""),
-                    open.empty() ? "" : std::string(group_name(chart.groups[open.front()].kind)),
+                    std::string(first ? label(analysed.reading) : ""),
+                    open.empty() ? "" : std::string(group_name(chart.groups[open.front()])),
                     open.empty() ? "" : count(numbers[open.front()]),
                     group_list(chart.groups, open),
-                    arrow ? std::string(arrow_name(arrow->kind)) : "",
-                    arrow ? std::to_string(chart.chords[arrow->target].written + 1) : ""});
+                    arrow ? std::string(arrow_name(*arrow)) : "",
+                    arrow ? std::to_string(chart.chords[target_of(*arrow)].written + 1) : ""});
   }
   return rows;
 }

@@ -3,23 +3,31 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <variant>
+
+#include "theory/visitor.h"
 
 namespace sorvo::exporting {
 namespace {
 
-void count_group(GroupKind kind, ChartSummary& summary) {
-  switch (kind) {
-    case GroupKind::Turnaround: ++summary.turnarounds; break;
-    case GroupKind::TwoFive: ++summary.two_fives; break;
-    case GroupKind::DominantChain: ++summary.dominant_chains; break;
-    case GroupKind::PassingChord: ++summary.passing_chords; break;
-  }
+void count_group(const Group& group, ChartSummary& summary) {
+  std::visit(overloaded{
+                 [&](const group::Turnaround&) { ++summary.turnarounds; },
+                 [&](const group::TwoFive&) { ++summary.two_fives; },
+                 [&](const group::DominantChain&) { ++summary.dominant_chains; },
+                 [&](const group::PassingChord&) { ++summary.passing_chords; },
+             },
+             group);
 }
 
-void count_dominant(std::string_view label, ChartSummary& summary) {
-  if (label.starts_with('(')) label.remove_prefix(1);
-  if (label.starts_with("V7/")) ++summary.secondary_dominants;
-  if (label.starts_with("subV7")) ++summary.substitute_dominants;
+// Dominants of another degree than the tonic, and tritone substitutes of any,
+// as their labels show them: a silent chord in a chain is its chain's.
+void count_dominant(const Reading& reading, ChartSummary& summary) {
+  if (reading.silent) return;
+  if (const auto* dominant = std::get_if<reading::Dominant>(&reading.function)) {
+    if (!dominant->target.is_tonic()) ++summary.secondary_dominants;
+  }
+  if (std::holds_alternative<reading::TritoneSubstitute>(reading.function)) ++summary.substitute_dominants;
 }
 
 }  // namespace
@@ -40,9 +48,9 @@ ChartSummary summarise(const std::string& file, const AnalysedChart& chart) {
   }
   for (const AnalysedChord& chord : chart.chords) {
     summary.beats += chord.duration;
-    count_dominant(chord.label, summary);
+    count_dominant(chord.reading, summary);
   }
-  for (const Group& group : chart.groups) count_group(group.kind, summary);
+  for (const Group& group : chart.groups) count_group(group, summary);
   for (const auto& [key, beats] : beats_in_key) summary.home_beats = std::max(summary.home_beats, beats);
   return summary;
 }

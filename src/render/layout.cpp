@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <utility>
+#include <variant>
+
+#include "theory/visitor.h"
 
 
 namespace sorvo::render {
@@ -36,33 +39,34 @@ Layout lay_out(const AnalysedChart& chart) {
 std::vector<std::optional<SlotArrow>> slot_arrows(const AnalysedChart& chart, const Grid& grid) {
   std::vector<std::optional<SlotArrow>> arrows(grid.size());
   const auto slot_of = [&](std::uint32_t chord, std::size_t from) {
-    return slot_at(grid, chart.chords[chord].start, from);
+    return slot_at(grid, chart.chords[chord].onset, from);
   };
   // Downwards, so that the leg from a passing chord to the resolution
   // replaces the passing chord's own arrow. An arrow leads forward, mostly a
   // slot or two: its ends are searched for from the slot it leaves.
   for (std::size_t i = grid.size(); i-- > 0;) {
     if (grid[i].chord == nullptr || !grid[i].chord->arrow) continue;  // a continuation piece has no arrow
-    const ChordArrow& arrow = *grid[i].chord->arrow;
-    switch (arrow.kind) {
-      case ArrowKind::Resolve:
-        if (const auto target = slot_of(arrow.target, i)) arrows[i] = SlotArrow{ArrowStyle::Solid, *target};
-        break;
-      case ArrowKind::Substitute:
-        if (const auto target = slot_of(arrow.target, i)) arrows[i] = SlotArrow{ArrowStyle::Dotted, *target};
-        break;
-      case ArrowKind::ThroughPassing: {
-        const auto passing = slot_of(arrow.passing, i);
-        if (!passing) break;
-        arrows[i] = SlotArrow{ArrowStyle::ToPassing, *passing};
-        // A passing chord of no duration shares its time, and so its index,
-        // with the resolution: there is no second leg to draw, and an arrow
-        // from a slot to itself would never end.
-        const auto target = slot_of(arrow.target, i);
-        if (target && *target > *passing) arrows[*passing] = SlotArrow{ArrowStyle::FromPassing, *target};
-        break;
-      }
-    }
+    std::visit(overloaded{
+                   [&](const arrow::Resolve& resolve) {
+                     if (const auto target = slot_of(resolve.target, i)) arrows[i] = SlotArrow{ArrowStyle::Solid, *target};
+                   },
+                   [&](const arrow::Substitute& substitute) {
+                     if (const auto target = slot_of(substitute.target, i)) {
+                       arrows[i] = SlotArrow{ArrowStyle::Dotted, *target};
+                     }
+                   },
+                   [&](const arrow::ThroughPassing& through) {
+                     const auto passing = slot_of(through.passing, i);
+                     if (!passing) return;
+                     arrows[i] = SlotArrow{ArrowStyle::ToPassing, *passing};
+                     // A passing chord of no duration shares its time, and so its index,
+                     // with the resolution: there is no second leg to draw, and an arrow
+                     // from a slot to itself would never end.
+                     const auto target = slot_of(through.target, i);
+                     if (target && *target > *passing) arrows[*passing] = SlotArrow{ArrowStyle::FromPassing, *target};
+                   },
+               },
+               *grid[i].chord->arrow);
   }
   return arrows;
 }
@@ -74,7 +78,7 @@ std::vector<SlotKey> slot_keys(const AnalysedChart& chart, const Grid& grid) {
   keys.reserve(chart.regions.size());
   std::size_t from = 0;
   for (const KeyArea& region : chart.regions) {
-    if (const auto slot = slot_at(grid, chart.chords[region.first].start, from)) {
+    if (const auto slot = slot_at(grid, chart.chords[region.first].onset, from)) {
       keys.push_back(SlotKey{*slot, region.key});
       from = static_cast<std::size_t>(*slot);
     }
@@ -89,7 +93,7 @@ std::vector<SlotBracket> slot_brackets(const std::vector<Bracket>& brackets, con
     const auto two = slot_at(grid, b.two, from);
     if (!two) continue;
     from = static_cast<std::size_t>(*two);
-    if (const auto five = slot_at(grid, b.five, from)) marks.push_back(SlotBracket{b.kind, *two, *five});
+    if (const auto five = slot_at(grid, b.five, from)) marks.push_back(SlotBracket{b.dotted, *two, *five});
   }
   return one_per_slot(std::move(marks), &SlotBracket::two);
 }

@@ -34,7 +34,7 @@ struct SlotKey {
 
 // A II-V bracket from the II's slot to the V's.
 struct SlotBracket {
-  TwoFiveKind kind;
+  bool dotted;
   int two;
   int five;
   friend bool operator==(const SlotBracket&, const SlotBracket&) = default;

@@ -77,7 +77,7 @@ char arrow_fill(ArrowStyle style) {
   return ' ';
 }
 
-char bracket_fill(TwoFiveKind kind) { return kind == TwoFiveKind::Dominant ? '_' : '.'; }
+char bracket_fill(bool dotted) { return dotted ? '.' : '_'; }
 
 // The gap before the arrow's target, widened so that the arrow shows.
 int arrow_gap(ArrowStyle style, int gap, int width) {
@@ -146,11 +146,11 @@ void put_bracket_column(Row& row, std::optional<SlotBracket>& open,
     row.put_padded("/", width);
     open.reset();
   } else if (open) {
-    row.run(width, bracket_fill(open->kind));
+    row.run(width, bracket_fill(open->dotted));
   } else if (own) {
     open = own;
     row.put('\\');
-    row.run(width - 1, bracket_fill(open->kind));
+    row.run(width - 1, bracket_fill(open->dotted));
   } else {
     row.run(width, ' ');
   }
@@ -311,16 +311,18 @@ std::optional<SlotBracket> print_brackets_row(std::string& text, std::span<const
                                               std::optional<SlotBracket> carried) {
   Row row(text, 2 + width_of(line) - 1);
   std::optional<SlotBracket> open = carried;
-  row.run(2, open ? bracket_fill(open->kind) : ' ');
+  row.run(2, open ? bracket_fill(open->dotted) : ' ');
   for (std::size_t k = 0; k < line.size(); ++k) {
     const Column& column = line[k];
     put_bracket_column(row, open, column.bracket, column.slot, column.width);
-    row.run(row_gap(column, k + 1 == line.size()), open ? bracket_fill(open->kind) : ' ');
+    row.run(row_gap(column, k + 1 == line.size()), open ? bracket_fill(open->dotted) : ' ');
   }
   return open;
 }
 
-void print_layout(const Layout& layout, const BlockSink& write_block) {
+std::string_view chord_label(const AnalysedChord& chord) { return label(chord.reading); }
+
+void print_layout(const Layout& layout, const BlockSink& write_block, const LabelOf& label_of) {
   LineWriter lines(write_block);
   auto key = layout.keys.begin();
   auto bracket = layout.brackets.begin();
@@ -337,7 +339,7 @@ void print_layout(const Layout& layout, const BlockSink& write_block) {
     if (slot.chord == nullptr) {
       lines.add(column, "/", key_name);
     } else {
-      column.label = slot.chord->label;
+      column.label = label_of(*slot.chord);
       lines.add(column, slot.chord->chord.to_string(), key_name);
     }
   }

@@ -85,10 +85,15 @@ std::optional<SlotBracket> print_brackets_row(std::string& text, std::span<const
 // Receives the printed text one block at a time, in order.
 using BlockSink = std::function<void(const std::string& block)>;
 
+// The text printed under a chord's name: its label, made from its reading.
+std::string_view chord_label(const AnalysedChord& chord);
+using LabelOf = std::function<std::string_view(const AnalysedChord& chord)>;
+
 // Prints the analysis text of one chart: per line, the keys, arrows, labels,
 // chords and brackets rows and an empty line, each such block handed to
 // write_block as soon as it is made. A layout without slots gives no block.
-// Nothing here fails: only write_block may throw.
-void print_layout(const Layout& layout, const BlockSink& write_block);
+// Nothing here fails: only write_block may throw. The labels row prints
+// label_of each chord (the tests of the printing give texts of their own).
+void print_layout(const Layout& layout, const BlockSink& write_block, const LabelOf& label_of = chord_label);
 
 }  // namespace sorvo::render

@@ -14,8 +14,10 @@ namespace sorvo::render {
 std::vector<Bracket> brackets_of(const AnalysedChart& chart) {
   std::vector<Bracket> brackets;
   for (const Group& group : chart.groups) {
-    if (group.kind != GroupKind::TwoFive) continue;
-    brackets.push_back(Bracket{group.two_five, chart.chords[group.first].start, chart.chords[group.last].start});
+    const auto* two_five = std::get_if<group::TwoFive>(&group);
+    if (two_five == nullptr) continue;
+    const ChordSpan span = two_five->chords;
+    brackets.push_back(Bracket{two_five->substitute_five, chart.chords[span.first].onset, chart.chords[span.last].onset});
   }
   return brackets;
 }
@@ -101,7 +103,7 @@ Grid grid_of(std::span<const Piece> pieces) {
 
 Grid time_grid(const AnalysedChart& chart) {
   GridBuilder grid;
-  for (const AnalysedChord& c : chart.chords) grid.add(Piece{c.start, c.duration, &c});
+  for (const AnalysedChord& c : chart.chords) grid.add(Piece{c.onset, c.duration, &c});
   return grid.take_grid();
 }
 

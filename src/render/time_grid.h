@@ -28,7 +28,7 @@ struct Piece {
 
 // One II-V group, by the start times of its II and its V.
 struct Bracket {
-  TwoFiveKind kind;
+  bool dotted;  // under a II and a tritone substitute
   Rational two;
   Rational five;
   friend bool operator==(const Bracket&, const Bracket&) = default;

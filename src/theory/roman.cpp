@@ -41,4 +41,6 @@ std::string Roman::to_string() const {
   return text;
 }
 
+std::string Numeral::text() const { return Roman::of_numeral(*this).to_string(); }
+
 }  // namespace sorvo

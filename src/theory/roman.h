@@ -3,9 +3,12 @@
 #pragma once
 
 #include <compare>
+#include <cstdint>
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include <sorvo/reading.h>
 
 #include "theory/interval.h"
 #include "theory/note.h"
@@ -25,6 +28,11 @@ class Roman {
   static constexpr int count = Note::count;
   int index() const { return note_.index(); }
   static Roman at(int index) { return Roman(Note::at(index)); }
+  // The same numeral as a degree and its alteration, and back.
+  Numeral to_numeral() const {
+    return Numeral{static_cast<std::int8_t>(note_.n() + 1), static_cast<std::int8_t>(note_.alt())};
+  }
+  static Roman of_numeral(Numeral numeral) { return Roman(Note::of_n_alt(numeral.degree - 1, numeral.alteration)); }
   // Length of the longest numeral I..VII that text begins with, 0 if none:
   // "IVm7" gives 2, "IIIm" gives 3.
   static std::size_t numeral_length(std::string_view text);

@@ -70,7 +70,7 @@ void Page::add_tune(const TuneFacts& facts, const AnalysedChart& chart) {
   cards_ += fact("Tempo", std::to_string(facts.tempo));
   cards_ += "<button type=\"button\" class=\"save\">Save as SVG</button></p>\n"
             "<svg class=\"roadmap\" role=\"img\" aria-label=\"Roadmap of " + html_escaped(facts.title) +
-            "\"></svg>\n<script type=\"application/json\" class=\"tune-data\">" + tune_data(chart) +
+            "\"></svg>\n<script type=\"application/json\" class=\"tune-data\">" + tune_data(chart, explanations_) +
             "</script>\n</section>\n";
   // The first tune is drawn as soon as the browser has read it.
   if (!any_drawn_) cards_ += "<script>drawRoadmap(document.currentScript.previousElementSibling)</script>\n";
@@ -101,7 +101,9 @@ std::string Page::html() const {
             "aria-label=\"Search tunes\"> <span id=\"found\"></span></p>\n";
   }
   page += "<div class=\"legend\" id=\"legend\" aria-label=\"Key colours\"></div>\n</header>\n"
-          "<div id=\"explanation\" role=\"tooltip\" hidden></div>\n<script>\n";
+          "<div id=\"explanation\" role=\"tooltip\" hidden></div>\n"
+          "<script type=\"application/json\" id=\"explanations\">" +
+          explanations_.json() + "</script>\n<script>\n";
   page += page_script;
   page += "</script>\n";
   // A playlist's contents come after its tunes, so that the browser reaches

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "analysis/analysed_chart.h"
+#include "view/tune_data.h"
 
 namespace sorvo::view {
 
@@ -42,6 +43,7 @@ class Page {
   std::string first_title_;
   std::string contents_;
   std::string cards_;
+  Explanations explanations_;
 };
 
 }  // namespace sorvo::view

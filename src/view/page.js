@@ -5,8 +5,10 @@
   'use strict';
 
   const SVG = 'http://www.w3.org/2000/svg';
-  // A tune's data stands in its card, and is read when it is first drawn.
+  // A tune's data stands in its card, and is read when it is first drawn; the
+  // explanations of the labels, which the tunes share, stand before the script.
   const tuneOf = (card) => card.tune || (card.tune = JSON.parse(card.querySelector('script.tune-data').textContent));
+  const EXPLANATIONS = JSON.parse(document.getElementById('explanations').textContent);
 
   // ---- Notes, keys, colours ----
 
@@ -77,40 +79,16 @@
 
   // ---- What a label says, in words ----
 
-  const KIND_WORDS = {
-    '': 'major triad', m: 'minor triad', 7: 'dominant seventh', m7: 'minor seventh', Maj: 'major seventh',
-    Maj7: 'major seventh', m7b5: 'half-diminished seventh', dim: 'diminished triad', dim7: 'diminished seventh',
-    6: 'major sixth', m6: 'minor sixth', 69: 'six-nine', aug: 'augmented triad', sus: 'suspended',
-    mMaj: 'minor-major seventh', mMaj7: 'minor-major seventh',
-  };
   const keyWords = (name) => {
     const key = parseKey(name);
     return key ? noteName(key.tonic) + (key.minor ? ' minor' : ' major') : name;
   };
 
-  // "V7/II: the dominant of the II, resolving to Dm7".
-  function explain(label, keyName, arrow) {
-    if (label === '?') return `?: no reading of this chord in ${keyWords(keyName)}`;
-    const bracketed = label.startsWith('(') && label.endsWith(')');
-    const core = bracketed ? label.slice(1, -1) : label;
-    let what;
-    const dominant = /^(sub)?V7(?:\/(.+))?$/.exec(core);
-    const roman = /^([b#]?)(VII|VI|V|IV|III|II|I)(.*)$/.exec(core);
-    if (dominant) {
-      const of = 'the dominant of the ' + (dominant[2] || 'I');
-      what = dominant[1] ? 'the tritone substitute for ' + of : of;
-    } else if (roman) {
-      what = `a ${KIND_WORDS[roman[3]] || roman[3] + ' chord'} on the ${roman[1]}${roman[2]} of ${keyWords(keyName)}`;
-    } else {
-      what = `a chord read in ${keyWords(keyName)}`;
-    }
-    if (arrow) {
-      what += ', resolving to ' + arrow.target + (arrow.passing ? ' through the passing chord ' + arrow.passing : '');
-      if (bracketed) what += '; it heads a chain of dominants';
-    } else if (bracketed) {
-      what += ', which does not resolve here';
-    }
-    return label + ': ' + what;
+  // "A7: a dominant seventh chord, the dominant of the II of C major,
+  // resolving to Dm7": the chord's name, then its explanation with the names
+  // shown put in place.
+  function explain(chordName, explanation, names) {
+    return chordName + ': ' + explanation.replace(/\{(key|target|passing)\}/g, (_, name) => names[name]);
   }
 
   // ---- Layout ----
@@ -124,8 +102,9 @@
     key: { family: 'sans-serif', size: 12, weight: '700' },
     small: { family: 'sans-serif', size: 10, weight: '400' },
   };
-  const GROUP_NAMES = ['turnaround', 'II\u2013V', 'chain of dominants', 'passing chord'];
-  const ARROW_NAMES = ['resolve', 'subresolve', 'passing'];
+  const GROUP_WORDS = {
+    turnaround: 'turnaround', 'ii-v': 'II\u2013V', 'dominant-chain': 'chain of dominants', 'passing-chord': 'passing chord',
+  };
 
   const context = document.createElement('canvas').getContext('2d');
   const widths = new Map();
@@ -318,12 +297,15 @@
       if (!lane.labels || chord[1] === '') return;
       let end = first;
       for (let i = chord[0] + 1; i <= lastWritten[c] && slots[i].row === first.row; ++i) end = slots[i];
-      const arrow = chord.length > 3
-        ? { target: chordName(chord[4]), passing: chord[3] === 2 ? chordName(chord[5]) : null } : null;
+      const names = {
+        key: keyWords(keyNames[chord[2]]),
+        target: chord.length > 4 ? chordName(chord[5]) : '',
+        passing: chord.length > 6 ? chordName(chord[6]) : '',
+      };
       const fitted = fittedText(chord[1], FONTS.label, first.x0 + 3, rowTop(first.row) + lane.labelY,
         end.x1 - first.x0 - 6, {
           class: 'label', 'data-chord': c, tabindex: 0, fill: '#1b1b1b',
-          'aria-label': explain(chord[1], keyNames[chord[2]], arrow),
+          'aria-label': explain(chordName(c), EXPLANATIONS[chord[3]], names),
         });
       layers.texts.appendChild(fitted.node);
       if (!lane.names) anchors[c].x = first.x0 + 3 + fitted.width / 2;
@@ -342,10 +324,10 @@
     // II-V brackets under the pair: solid when the II lies a fifth above
     // the V, dotted when a semitone; other groups as lines beneath.
     const depth = new Array(tune.chords.length).fill(0);
-    tune.groups.forEach(([kind, substitute, first, last], g) => {
+    tune.groups.forEach(([kind, first, last, style]) => {
       const from = anchors[first];
       const to = anchors[last];
-      if (kind === 1) {
+      if (kind === 'ii-v') {
         const path = pieces(from, to).map(([x0, x1, row]) => {
           const y = rowTop(row) + lane.bracket;
           const left = row === from.row ? `M${round(x0 - 3)} ${y}L${round(x0)} ${y + 6}` : `M${round(x0)} ${y + 6}`;
@@ -354,20 +336,20 @@
         }).join('');
         layers.brackets.appendChild(element('path', Object.assign({
           class: 'bracket', 'data-first': first, 'data-last': last, d: path,
-        }, substitute ? { 'stroke-dasharray': '2 2.5' } : {})));
+        }, style === 'dotted' ? { 'stroke-dasharray': '2 2.5' } : {})));
         return;
       }
       const level = depth[first];
       for (let c = first; c <= last; ++c) depth[c] = Math.max(depth[c], level + 1);
       const start = { row: slots[tune.chords[first][0]].row, x: slots[tune.chords[first][0]].x0 + 2 };
       const end = { row: slots[lastWritten[last]].row, x: slots[lastWritten[last]].x1 - 2 };
-      const group = element('g', { class: 'group', 'data-kind': GROUP_NAMES[kind], 'data-first': first, 'data-last': last });
+      const group = element('g', { class: 'group', 'data-kind': GROUP_WORDS[kind], 'data-first': first, 'data-last': last });
       pieces(start, end).forEach(([x0, x1, row], p) => {
         const y = rowTop(row) + lane.group + 5 * Math.min(level, 2);
         group.appendChild(element('path', { d: `M${round(x0)} ${y - 3}V${y}H${round(x1)}V${y - 3}`, fill: 'none',
           stroke: '#777', 'stroke-width': 1 }));
         if (p === 0 && level === 0) {
-          group.appendChild(fittedText(GROUP_NAMES[kind], FONTS.small, x0 + 3, y + 10, x1 - x0 - 4,
+          group.appendChild(fittedText(GROUP_WORDS[kind], FONTS.small, x0 + 3, y + 10, x1 - x0 - 4,
             { fill: '#666' }).node);
         }
       });
@@ -406,17 +388,17 @@
       });
     }
     tune.chords.forEach((chord, c) => {
-      if (chord.length <= 3) return;
-      const [kind, targetChord, passing] = chord.slice(3);
-      const group = element('g', { class: 'arrow', 'data-kind': ARROW_NAMES[kind], 'data-from': c, 'data-to': targetChord });
+      if (chord.length <= 4) return;
+      const [kind, targetChord, passing] = chord.slice(4);
+      const group = element('g', { class: 'arrow', 'data-kind': kind, 'data-from': c, 'data-to': targetChord });
       const from = anchors[c];
       const to = anchors[targetChord];
-      if (kind === 2) {
+      if (kind === 'passing') {
         group.setAttribute('data-through', passing);
         curve(from, anchors[passing], {}, false, group);
         curve(anchors[passing], to, { 'stroke-dasharray': '1.5 3' }, true, group);
       } else {
-        curve(from, to, kind === 1 ? { 'stroke-dasharray': '5 3' } : {}, true, group);
+        curve(from, to, kind === 'subresolve' ? { 'stroke-dasharray': '5 3' } : {}, true, group);
       }
       layers.arrows.appendChild(group);
     });

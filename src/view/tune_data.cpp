@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "export/table.h"
+#include "view/explanation.h"
 
 namespace sorvo::view {
 namespace {
@@ -46,27 +52,42 @@ void append_written(std::string& out, const AnalysedChart& chart) {
   out += "]";
 }
 
-// The analysed chords, each as [first written chord, label, region], followed
-// by [arrow kind, target, passing chord] when an arrow within the shown
-// chords leaves it.
-void append_chords(std::string& out, const AnalysedChart& chart, std::uint32_t shown) {
+// An arrow as [kind, target] or, through a passing chord, [kind, target,
+// passing chord].
+void append_arrow(std::string& out, const Arrow& arrow) {
+  out += ",\"" + std::string(arrow_name(arrow)) + "\"," + std::to_string(target_of(arrow));
+  if (const auto* through = std::get_if<arrow::ThroughPassing>(&arrow)) out += "," + std::to_string(through->passing);
+}
+
+// Whether the arrow ends within the shown chords, as the text output draws it.
+bool is_shown(const Arrow& arrow, std::uint32_t shown) {
+  const auto* through = std::get_if<arrow::ThroughPassing>(&arrow);
+  return target_of(arrow) < shown && (through == nullptr || through->passing < shown);
+}
+
+// The analysed chords, each as [first written chord, label, region,
+// explanation], followed by its arrow's kind and chords when an arrow within
+// the shown chords leaves it.
+void append_chords(std::string& out, const AnalysedChart& chart, std::uint32_t shown, Explanations& explanations) {
   out += ",\"chords\":[";
   for (std::uint32_t i = 0; i < shown; ++i) {
     const AnalysedChord& chord = chart.chords[i];
+    const bool with_arrow = chord.arrow && is_shown(*chord.arrow, shown);
+    const bool through_passing = with_arrow && std::holds_alternative<arrow::ThroughPassing>(*chord.arrow);
+    const std::size_t explained = explanations.add(explanation(chord.reading, chord.chord, with_arrow, through_passing));
     out += i == 0 ? "[" : ",[";
-    out += std::to_string(chord.written) + "," + script_safe_string(chord.label) + "," + std::to_string(chord.region);
-    if (chord.arrow && chord.arrow->target < shown && chord.arrow->passing < shown) {
-      out += "," + std::to_string(static_cast<int>(chord.arrow->kind)) + "," + std::to_string(chord.arrow->target) +
-             "," + std::to_string(chord.arrow->passing);
-    }
+    out += std::to_string(chord.written) + "," + script_safe_string(label(chord.reading)) + "," +
+           std::to_string(chord.region) + "," + std::to_string(explained);
+    if (with_arrow) append_arrow(out, *chord.arrow);
     out += ']';
   }
   out += ']';
 }
 
-// The key regions as [key, first, last] and the groups as [kind, II-V kind,
-// first, last], cut to the shown chords; a group reaching past them is left
-// out, as the text output leaves out its bracket.
+// The key regions as [key, first, last] and the groups as [kind, first,
+// last], a II-V whose V is a tritone substitute with "dotted" after them;
+// cut to the shown chords: a group reaching past them is left out, as the
+// text output leaves out its bracket.
 void append_regions_and_groups(std::string& out, const AnalysedChart& chart, std::uint32_t shown) {
   out += ",\"regions\":[";
   bool first = true;
@@ -80,9 +101,13 @@ void append_regions_and_groups(std::string& out, const AnalysedChart& chart, std
   out += "],\"groups\":[";
   first = true;
   for (const Group& group : chart.groups) {
-    if (group.last >= shown) continue;
-    if (!first) out += ',';
-    append_array(out, {static_cast<int>(group.kind), static_cast<int>(group.two_five), group.first, group.last});
+    const ChordSpan span = chords_of(group);
+    if (span.last >= shown) continue;
+    out += first ? "[\"" : ",[\"";
+    out += std::string(group_name(group)) + "\"," + std::to_string(span.first) + "," + std::to_string(span.last);
+    const auto* two_five = std::get_if<group::TwoFive>(&group);
+    if (two_five != nullptr && two_five->substitute_five) out += ",\"dotted\"";
+    out += ']';
     first = false;
   }
   out += ']';
@@ -104,7 +129,19 @@ std::string script_safe_string(std::string_view text) {
   return out;
 }
 
-std::string tune_data(const AnalysedChart& chart) {
+std::size_t Explanations::add(std::string text) {
+  const auto [known, added] = places_.try_emplace(std::move(text), texts_.size());
+  if (added) texts_.push_back(&known->first);
+  return known->second;
+}
+
+std::string Explanations::json() const {
+  std::string out = "[";
+  for (std::size_t i = 0; i < texts_.size(); ++i) out += (i == 0 ? "" : ",") + script_safe_string(*texts_[i]);
+  return out + ']';
+}
+
+std::string tune_data(const AnalysedChart& chart, Explanations& explanations) {
   const std::uint32_t shown = shown_chords(chart);
   std::string out = "{\"key\":";
   out += chart.key ? script_safe_string(*chart.key) : "null";
@@ -114,7 +151,7 @@ std::string tune_data(const AnalysedChart& chart) {
   }
   out += "],";
   append_written(out, chart);
-  append_chords(out, chart, shown);
+  append_chords(out, chart, shown, explanations);
   append_regions_and_groups(out, chart, shown);
   out += '}';
   return out;

@@ -22,7 +22,7 @@ AnalysedChart analysed(const std::string& chart_text) {
 
 std::vector<std::string> labels(const AnalysedChart& chart) {
   std::vector<std::string> texts;
-  for (const AnalysedChord& chord : chart.chords) texts.emplace_back(chord.label);
+  for (const AnalysedChord& chord : chart.chords) texts.emplace_back(label(chord.reading));
   return texts;
 }
 
@@ -46,8 +46,8 @@ TEST(Analyser, WrittenChordsPointToTheAnalysedChordSoundingThere) {
   EXPECT_EQ(chart.chords[1].written, 3u);
   EXPECT_EQ(labels(chart), (std::vector<std::string>{"IMaj", "IIm7", "V7", "IMaj"}));
   ASSERT_TRUE(chart.chords[2].arrow.has_value());
-  EXPECT_EQ(*chart.chords[2].arrow, (ChordArrow{ArrowKind::Resolve, 3, 0}));
-  EXPECT_EQ(chart.groups, (std::vector<Group>{{GroupKind::TwoFive, TwoFiveKind::Dominant, 1, 2}}));
+  EXPECT_EQ(*chart.chords[2].arrow, Arrow{arrow::Resolve{3}});
+  EXPECT_EQ(chart.groups, (std::vector<Group>{group::TwoFive{{1, 2}}}));
   ASSERT_EQ(chart.regions.size(), 1u);
   EXPECT_EQ(chart.regions[0].key.name(), "C");
   EXPECT_EQ(chart.shown_beats, 16);
@@ -58,16 +58,14 @@ TEST(Analyser, GroupsComeOuterFirstAndArrowsNameTheirChords) {
   // target through a passing chord.
   const AnalysedChart chart = analysed("|E7 | Am7 D7 | G7 | C | Dm7 G7 Db7 | CMaj7 |\n");
   ASSERT_EQ(chart.chords.size(), 9u);
-  EXPECT_EQ(chart.groups, (std::vector<Group>{{GroupKind::DominantChain, TwoFiveKind::Dominant, 1, 3},
-                                              {GroupKind::TwoFive, TwoFiveKind::Dominant, 1, 2},
-                                              {GroupKind::TwoFive, TwoFiveKind::Dominant, 5, 6},
-                                              {GroupKind::PassingChord, TwoFiveKind::Dominant, 7, 8}}));
-  EXPECT_EQ(chart.chords[0].arrow, (ChordArrow{ArrowKind::Resolve, 1, 0}));
-  EXPECT_EQ(chart.chords[6].arrow, (ChordArrow{ArrowKind::ThroughPassing, 8, 7}));
-  EXPECT_EQ(chart.chords[7].arrow, (ChordArrow{ArrowKind::Substitute, 8, 0}));
+  EXPECT_EQ(chart.groups, (std::vector<Group>{group::DominantChain{{1, 3}}, group::TwoFive{{1, 2}},
+                                              group::TwoFive{{5, 6}}, group::PassingChord{{7, 8}}}));
+  EXPECT_EQ(chart.chords[0].arrow, Arrow{arrow::Resolve{1}});
+  EXPECT_EQ(chart.chords[6].arrow, (Arrow{arrow::ThroughPassing{7, 8}}));
+  EXPECT_EQ(chart.chords[7].arrow, Arrow{arrow::Substitute{8}});
   EXPECT_EQ(chart.chords[8].arrow, std::nullopt);
-  EXPECT_EQ(group_name(GroupKind::DominantChain), "dominant-chain");
-  EXPECT_EQ(arrow_name(ArrowKind::Substitute), "subresolve");
+  EXPECT_EQ(group_name(chart.groups[0]), "dominant-chain");
+  EXPECT_EQ(arrow_name(*chart.chords[7].arrow), "subresolve");
 }
 
 TEST(Analyser, AnUnfinishedLastBarIsNotShown) {

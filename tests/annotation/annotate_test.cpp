@@ -18,13 +18,13 @@ namespace {
 
 using testing::failure_message;
 
-std::string arrow_text(const Arrow& arrow) {
+std::string arrow_text(const TimedArrow& arrow) {
   return std::visit(
       overloaded{
-          [](const arrow::NoArrow&) { return std::string(); },
-          [](const arrow::Resolve& a) { return " Resolve " + a.target.to_string(); },
-          [](const arrow::SubResolve& a) { return " SubResolve " + a.target.to_string(); },
-          [](const arrow::PassResolve& a) {
+          [](const timed_arrow::NoArrow&) { return std::string(); },
+          [](const timed_arrow::Resolve& a) { return " Resolve " + a.target.to_string(); },
+          [](const timed_arrow::SubResolve& a) { return " SubResolve " + a.target.to_string(); },
+          [](const timed_arrow::PassResolve& a) {
             return " PassResolve " + a.passing.to_string() + " " + a.target.to_string();
           },
       },
@@ -52,7 +52,7 @@ std::vector<std::string> readings(const std::vector<AnnotatedElement>& elements)
   std::vector<AnnotatedChord> chords;
   for (const auto& element : elements) collect(element, chords);
   std::vector<std::string> out;
-  for (const auto& chord : chords) out.push_back(std::string(chord.label) + arrow_text(chord.arrow));
+  for (const auto& chord : chords) out.push_back(std::string(label(chord.reading)) + arrow_text(chord.arrow));
   return out;
 }
 
@@ -271,7 +271,7 @@ TEST(Annotate, ChordKeepsTimeDurationAndSymbolWithBass) {
   EXPECT_EQ(annotated[0].start, Rational(0));
   EXPECT_EQ(annotated[0].duration, Rational(4));
   EXPECT_EQ(annotated[0].chord.to_string(), "C7/E");
-  EXPECT_EQ(annotated[0].label, "V7/IV");
+  EXPECT_EQ(label(annotated[0].reading), "V7/IV");
   EXPECT_EQ(annotated[1].start, Rational(4));
 }
 
@@ -298,11 +298,51 @@ TEST(Annotate, ReadingsThatDoNotApplyAreEmpty) {
   using namespace annotation;
   EXPECT_EQ(dominant_reading(c, chord("CMaj7"), std::nullopt), std::nullopt);
   EXPECT_EQ(dominant_reading(c, chord("D7"), onward(f[0])), std::nullopt);
-  EXPECT_EQ(diatonic_label(c, chord("F#m7b5")), std::nullopt);
-  EXPECT_EQ(diatonic_label(c, chord("Dm7")), "IIm7");
+  EXPECT_EQ(diatonic_reading(c, chord("F#m7b5")), std::nullopt);
+  EXPECT_EQ(diatonic_reading(c, chord("Dm7")), (reading::OnDegree{{2, 0}, ChordKind::MinorSeventh}));
   EXPECT_EQ(chord_reading(c, chord("Gsus"), std::nullopt), std::nullopt);
   EXPECT_EQ(chord_reading(Note::of_string("Gb"), chord("G##7"), std::nullopt), std::nullopt);
-  EXPECT_EQ(chord_reading(c, chord("D7"), onward(f[0]))->label, "(II7)");
+  EXPECT_EQ(chord_reading(c, chord("D7"), onward(f[0]))->reading, (Reading{reading::UnresolvedDominant{{2, 0}}}));
+}
+
+// The readings behind the labels: what each chord is, whether its label is
+// left to its group, and the head of a chain.
+TEST(Annotate, ReadingsHoldWhatTheLabelsSay) {
+  const auto c = chords({{"Bm7", 2}, {"E7", 2}, {"Em7", 2}, {"A7", 2}, {"D7", 2}, {"G7", 2}, {"Db7", 2}, {"C", 2},
+                         {"Ab7", 2}, {"F#m7b5", 2}, {"B7", 2}});
+  const auto result = annotate_one("C", {dominant_chain({two_five(c[0], c[1]), two_five(c[2], c[3]), c[4]}), c[5],
+                                         passing_chord(c[6], c[7]), c[8], two_five(c[9], c[10])});
+  std::vector<AnnotatedChord> annotated;
+  for (const auto& element : result) collect(element, annotated);
+  const auto n = [](int degree, int alteration = 0) {
+    return Numeral{static_cast<std::int8_t>(degree), static_cast<std::int8_t>(alteration)};
+  };
+  const std::vector<Reading> expected = {
+      {reading::OnDegree{n(7), ChordKind::MinorSeventh}, true},  // a II outside the scale: silent
+      {reading::Dominant{n(6)}},                                  // the head's V: its II takes the chain's place
+      {reading::OnDegree{n(3), ChordKind::MinorSeventh}, true},
+      {reading::Dominant{n(2)}, true},
+      {reading::Dominant{n(5)}},
+      {reading::Dominant{n(1)}},  // through the passing chord
+      {reading::TritoneSubstitute{n(1)}},
+      {reading::OnDegree{n(1), ChordKind::Major}},
+      {reading::UnresolvedDominant{n(6, -1)}},
+      {reading::OnDegree{n(4, 1), ChordKind::HalfDiminished}, true},
+      {reading::OnDegree{n(7), ChordKind::DominantSeventh}},
+  };
+  ASSERT_EQ(annotated.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(annotated[i].reading, expected[i]) << i << ": " << label(annotated[i].reading);
+  }
+}
+
+TEST(Annotate, AChainHeadedByADominantSaysSo) {
+  const auto c = chords({{"E7", 4}, {"A7", 4}, {"Dm7", 4}});
+  const auto result = annotate_one("C", {dominant_chain({c[0], c[1]}), c[2]});
+  std::vector<AnnotatedChord> annotated;
+  for (const auto& element : result) collect(element, annotated);
+  EXPECT_EQ(annotated.at(0).reading, Reading{(reading::Dominant{{6, 0}, true})});
+  EXPECT_EQ(label(annotated[0].reading), "(V7/VI)");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(Layout, FirstExampleRows) {
                                            A{ArrowStyle::Solid, 4}, std::nullopt, std::nullopt}));
   EXPECT_EQ(l.keys, (std::vector<SlotKey>{{0, key("C")}}));
   EXPECT_EQ(l.brackets,
-            (std::vector<SlotBracket>{{TwoFiveKind::Dominant, 0, 1}, {TwoFiveKind::Dominant, 4, 5}}));
+            (std::vector<SlotBracket>{{false, 0, 1}, {false, 4, 5}}));
 }
 
 TEST(Layout, PassingChordArrowsAndContinuationPieces) {
@@ -40,7 +40,7 @@ TEST(Layout, PassingChordArrowsAndContinuationPieces) {
   EXPECT_EQ(l.arrows,
             (std::vector<std::optional<A>>{std::nullopt, std::nullopt, A{ArrowStyle::ToPassing, 3},
                                            A{ArrowStyle::FromPassing, 4}, std::nullopt}));
-  EXPECT_EQ(l.brackets, (std::vector<SlotBracket>{{TwoFiveKind::Dominant, 0, 2}}));
+  EXPECT_EQ(l.brackets, (std::vector<SlotBracket>{{false, 0, 2}}));
 }
 
 TEST(Layout, ArrowStylesAndTargets) {
@@ -81,23 +81,23 @@ TEST(Layout, KeysAndBracketsAtTheirSlots) {
                                       {key("A"), {chord(4, 0, "A")}},
                                       {key("F"), {chord(4, 8, "F")}}});
   EXPECT_EQ(slot_keys(regions, grid), (std::vector<SlotKey>{{0, key("C")}, {2, key("F")}}));
-  EXPECT_EQ(slot_brackets({{TwoFiveKind::Substitute, 0, 2}, {TwoFiveKind::Dominant, 4, 8}}, grid),
-            (std::vector<SlotBracket>{{TwoFiveKind::Substitute, 0, 1}, {TwoFiveKind::Dominant, 2, 3}}));
-  EXPECT_EQ(slot_brackets({{TwoFiveKind::Substitute, 4, 8}, {TwoFiveKind::Dominant, 4, 8}}, grid),
-            (std::vector<SlotBracket>{{TwoFiveKind::Dominant, 2, 3}}));
-  EXPECT_EQ(slot_brackets({{TwoFiveKind::Dominant, 4, 8}, {TwoFiveKind::Substitute, 0, 2}}, grid),
-            (std::vector<SlotBracket>{{TwoFiveKind::Substitute, 0, 1}, {TwoFiveKind::Dominant, 2, 3}}));
+  EXPECT_EQ(slot_brackets({{true, 0, 2}, {false, 4, 8}}, grid),
+            (std::vector<SlotBracket>{{true, 0, 1}, {false, 2, 3}}));
+  EXPECT_EQ(slot_brackets({{true, 4, 8}, {false, 4, 8}}, grid),
+            (std::vector<SlotBracket>{{false, 2, 3}}));
+  EXPECT_EQ(slot_brackets({{false, 4, 8}, {true, 0, 2}}, grid),
+            (std::vector<SlotBracket>{{true, 0, 1}, {false, 2, 3}}));
   // Whatever points past the grid, into a dropped unfinished bar, is left out.
   EXPECT_EQ(slot_keys(flat({{key("C"), {chord(0, 12, "C")}}, {key("G"), {chord(12, 4, "G")}}}), grid),
             (std::vector<SlotKey>{{0, key("C")}}));
-  EXPECT_TRUE(slot_brackets({{TwoFiveKind::Dominant, 8, 12}}, grid).empty());
+  EXPECT_TRUE(slot_brackets({{false, 8, 12}}, grid).empty());
 }
 
 TEST(Layout, WhatPointsIntoTheDroppedLastBarIsLeftOut) {
   // 15 beats: the C at beat 12 lies in the unfinished last bar, and so do the
   // key region and the arrow's target there.
   const AnalysedChart chart =
-      flat({{key("C"), {chord(0, 8, "C", "IMaj"), chord(8, 4, "G7", "V7", arrow::Resolve{12})}},
+      flat({{key("C"), {chord(0, 8, "C", "IMaj"), chord(8, 4, "G7", "V7", timed_arrow::Resolve{12})}},
             {key("F"), {chord(12, 3, "F", "IMaj")}}});
   const Layout layout = lay_out(chart);
   EXPECT_EQ(layout.arrows, (std::vector<std::optional<SlotArrow>>(3)));

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,24 +14,38 @@
 #include "render/layout.h"
 #include "render/text_printer.h"
 #include "render/time_grid.h"
+#include "chords/roman_chord.h"
 #include "support/element_trees.h"
+#include "theory/roman.h"
 
 namespace sorvo::render::fixtures {
 
-// A chord keeps a view of its label, as the annotation's chords keep views
-// of texts that last the whole run: the tests' labels are kept alike.
-inline std::string_view kept_label(std::string label) {
-  static std::deque<std::string> labels;
-  return labels.emplace_back(std::move(label));
+// The reading a label prints, so that fixtures read as the text output
+// shows them: "IIm7", "V7/II", "(II7)", "?"; empty for a silent reading.
+// "V7" reads as a dominant resolving to the tonic.
+inline Reading reading_of(const std::string& text) {
+  if (text.empty()) return Reading{reading::NoReading{}, true};
+  if (text == "?") return Reading{reading::NoReading{}};
+  const bool in_parentheses = text.front() == '(';
+  const std::string core = in_parentheses ? text.substr(1, text.size() - 2) : text;
+  for (const std::string function : {"V7", "subV7"}) {
+    if (core != function && !core.starts_with(function + "/")) continue;
+    const Numeral target = core == function ? Numeral{} : Roman::of_string(core.substr(function.size() + 1)).to_numeral();
+    if (function == "V7") return Reading{reading::Dominant{target, in_parentheses}};
+    return Reading{reading::TritoneSubstitute{target, in_parentheses}};
+  }
+  const RomanChord roman = RomanChord::of_string(core);
+  if (in_parentheses) return Reading{reading::UnresolvedDominant{roman.root().to_numeral()}};
+  return Reading{reading::OnDegree{roman.root().to_numeral(), roman.kind()}};
 }
 
-inline AnnotatedChord annotated(int t, int d, const char* symbol, std::string label = "",
-                                Arrow arrow = arrow::NoArrow{}) {
-  return AnnotatedChord{t, d, Chord::of_string(symbol), kept_label(std::move(label)), arrow};
+inline AnnotatedChord annotated(int t, int d, const char* symbol, const std::string& label = "",
+                                TimedArrow arrow = timed_arrow::NoArrow{}) {
+  return AnnotatedChord{t, d, Chord::of_string(symbol), reading_of(label), arrow};
 }
-inline AnnotatedElement chord(int t, int d, const char* symbol, std::string label = "",
-                              Arrow arrow = arrow::NoArrow{}) {
-  return annotated(t, d, symbol, std::move(label), arrow);
+inline AnnotatedElement chord(int t, int d, const char* symbol, const std::string& label = "",
+                              TimedArrow arrow = timed_arrow::NoArrow{}) {
+  return annotated(t, d, symbol, label, arrow);
 }
 using sorvo::testing::dominant_chain;
 using sorvo::testing::passing_chord;
@@ -44,15 +57,13 @@ inline AnalysedChart flat(std::vector<AnnotatedRegion> regions) { return analysi
 
 // Analysed chords, as the grid and the layout read them: arrows name their
 // targets by index.
-inline AnalysedChord analysed(int t, int d, const char* symbol, std::string label = "",
-                              std::optional<ChordArrow> arrow = std::nullopt) {
-  return AnalysedChord{t, d, Chord::of_string(symbol), 0, 0, kept_label(std::move(label)), arrow};
+inline AnalysedChord analysed(int t, int d, const char* symbol, const std::string& label = "",
+                              std::optional<Arrow> arrow = std::nullopt) {
+  return AnalysedChord{t, d, Chord::of_string(symbol), 0, 0, reading_of(label), arrow};
 }
-inline ChordArrow resolve(std::uint32_t target) { return ChordArrow{ArrowKind::Resolve, target, 0}; }
-inline ChordArrow substitute(std::uint32_t target) { return ChordArrow{ArrowKind::Substitute, target, 0}; }
-inline ChordArrow through(std::uint32_t passing, std::uint32_t target) {
-  return ChordArrow{ArrowKind::ThroughPassing, target, passing};
-}
+inline Arrow resolve(std::uint32_t target) { return arrow::Resolve{target}; }
+inline Arrow substitute(std::uint32_t target) { return arrow::Substitute{target}; }
+inline Arrow through(std::uint32_t passing, std::uint32_t target) { return arrow::ThroughPassing{passing, target}; }
 // A chart of the given analysed chords, in one region in C.
 inline AnalysedChart chart_of(std::vector<AnalysedChord> chords) {
   AnalysedChart chart;
@@ -60,13 +71,15 @@ inline AnalysedChart chart_of(std::vector<AnalysedChord> chords) {
   return chart;
 }
 
-// C chords of the given durations one after another from beat 0, labelled
-// A, B, ... so that the slots pointing at them can be told apart.
+// C chords of the given durations one after another from beat 0, each
+// numbered as the written chord it stands for, so that the slots pointing at
+// them can be told apart (see letters).
 inline std::vector<AnalysedChord> chords_lasting(const std::vector<int>& durations) {
   std::vector<AnalysedChord> chords;
   int t = 0;
   for (int d : durations) {
-    chords.push_back(analysed(t, d, "C", std::string(1, static_cast<char>('A' + chords.size()))));
+    chords.push_back(analysed(t, d, "C"));
+    chords.back().written = static_cast<std::uint32_t>(chords.size() - 1);
     t += d;
   }
   return chords;
@@ -75,7 +88,7 @@ inline std::vector<AnalysedChord> chords_lasting(const std::vector<int>& duratio
 template <typename Chords>
 std::vector<Piece> pieces_of(const Chords& chords) {
   std::vector<Piece> pieces;
-  for (const AnalysedChord& c : chords) pieces.push_back(Piece{c.start, c.duration, &c});
+  for (const AnalysedChord& c : chords) pieces.push_back(Piece{c.onset, c.duration, &c});
   return pieces;
 }
 
@@ -93,7 +106,17 @@ inline std::string labels(const Grid& slots) {
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const AnalysedChord* c = slots[i].chord;
     text += i == 0 ? "" : " ";
-    text += c != nullptr ? c->label : "/";
+    text += c != nullptr ? label(c->reading) : "/";
+  }
+  return text;
+}
+// The slots' chords of chords_lasting as letters, A the first.
+inline std::string letters(const Grid& slots) {
+  std::string text;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const AnalysedChord* c = slots[i].chord;
+    text += i == 0 ? "" : " ";
+    text += c != nullptr ? std::string(1, static_cast<char>('A' + c->written)) : "/";
   }
   return text;
 }
@@ -115,28 +138,43 @@ inline std::string print(const Layout& l) {
   return text;
 }
 
-// A layout made by hand, with the chords its slots point at: moved, never
+// A layout made by hand, with the chords its slots point at and the texts
+// printed under them (any text, to set a column's width): moved, never
 // copied, so that the slots keep pointing at its own chords.
 struct HandLayout {
   HandLayout() = default;
   HandLayout(HandLayout&&) = default;
   std::vector<AnalysedChord> chords;
   Layout layout;
+  // The text under each chord, by the number of the written chord it stands for.
+  std::vector<std::string> labels;
+  std::string_view label_of(const AnalysedChord& chord) const { return labels[chord.written]; }
 };
 
 // A layout of whole-bar slots, each a bar of its own, one per chord given as
-// symbol and label; without keys, arrows or brackets.
+// symbol and the text under it; without keys, arrows or brackets.
 inline HandLayout bars_of(const std::vector<std::pair<const char*, std::string>>& bars) {
   HandLayout l;
   for (const auto& [symbol, label] : bars) {
-    l.chords.push_back(analysed(static_cast<int>(4 * l.chords.size()), 4, symbol, label));
+    l.chords.push_back(analysed(static_cast<int>(4 * l.chords.size()), 4, symbol));
+    l.chords.back().written = static_cast<std::uint32_t>(l.labels.size());
+    l.labels.push_back(label);
   }
   for (const AnalysedChord& c : l.chords) {
-    l.layout.slots.push_back(Slot{c.start, &c});
+    l.layout.slots.push_back(Slot{c.onset, &c});
   }
   l.layout.arrows.resize(bars.size());
   return l;
 }
+// The printed text of a hand-made layout, with its own texts under the chords.
+inline std::string print(const HandLayout& l) {
+  std::string text;
+  print_layout(
+      l.layout, [&](const std::string& block) { text += block; },
+      [&](const AnalysedChord& chord) { return l.label_of(chord); });
+  return text;
+}
+
 // Whole-bar C chords whose labels set the columns' widths.
 inline HandLayout bars_labelled(const std::vector<std::string>& labels) {
   std::vector<std::pair<const char*, std::string>> bars;
@@ -149,16 +187,16 @@ inline Key key(const char* tonic) { return Key{Note::of_string(tonic), false}; }
 // | Dm7 G7 | C | A7 | Dm7 G7 | in C.
 inline AnalysedChart first_example() {
   return flat({{key("C"),
-           {two_five(chord(0, 2, "Dm7", "IIm7"), chord(2, 2, "G7", "V7", arrow::Resolve{4})),
-            chord(4, 4, "C", "IMaj"), chord(8, 4, "A7", "V7/II", arrow::Resolve{12}),
+           {two_five(chord(0, 2, "Dm7", "IIm7"), chord(2, 2, "G7", "V7", timed_arrow::Resolve{4})),
+            chord(4, 4, "C", "IMaj"), chord(8, 4, "A7", "V7/II", timed_arrow::Resolve{12}),
             two_five(chord(12, 2, "Dm7", "IIm7"), chord(14, 2, "G7", "V7"))}}});
 }
 
 // | Dm7 G7 Db7 | CMaj7 |, G7 reaching CMaj7 through the passing Db7.
 inline AnalysedChart second_example() {
   return flat({{key("C"),
-           {two_five(chord(0, 2, "Dm7", "IIm7"), chord(2, 1, "G7", "V7", arrow::PassResolve{3, 4})),
-            passing_chord(chord(3, 1, "Db7", "subV7", arrow::SubResolve{4}),
+           {two_five(chord(0, 2, "Dm7", "IIm7"), chord(2, 1, "G7", "V7", timed_arrow::PassResolve{3, 4})),
+            passing_chord(chord(3, 1, "Db7", "subV7", timed_arrow::SubResolve{4}),
                             chord(4, 4, "CMaj7", "IMaj"))}}});
 }
 

@@ -94,7 +94,7 @@ TEST(Printing, LineOfExactly78Columns) {
   const std::string a(36, 'a');
   const std::string b(36, 'b');
   const std::string c = "C" + std::string(35, ' ');
-  EXPECT_EQ(print(bars_labelled({a, b}).layout), " " + std::string(78, ' ') + "\n" +      //
+  EXPECT_EQ(print(bars_labelled({a, b})), " " + std::string(78, ' ') + "\n" +      //
                                                      std::string(79, ' ') + "\n" +        //
                                                      "  " + a + "   " + b + "   \n" +     //
                                                      "| " + c + " | " + c + " | \n" +     //
@@ -105,7 +105,7 @@ TEST(Printing, LineOfExactly78Columns) {
 TEST(Printing, LineOf79ColumnsBreaks) {
   const std::string a(36, 'a');
   const std::string b(37, 'b');
-  EXPECT_EQ(print(bars_labelled({a, b}).layout),
+  EXPECT_EQ(print(bars_labelled({a, b})),
             " " + std::string(39, ' ') + "\n" + std::string(40, ' ') + "\n" + "  " + a + "   \n" +
                 "| C" + std::string(35, ' ') + " | \n" + std::string(40, ' ') + "\n\n" + " " +
                 std::string(40, ' ') + "\n" + std::string(41, ' ') + "\n" + "  " + b + "   \n" +
@@ -115,8 +115,9 @@ TEST(Printing, LineOf79ColumnsBreaks) {
 TEST(Printing, EachLineIsHandedOverAsOneBlock) {
   // Three lines: the over-wide bar stands alone between the two others.
   std::vector<std::string> blocks;
-  print_layout(bars_of({{"C", ""}, {"C", std::string(90, 'w')}, {"F", ""}}).layout,
-               [&](const std::string& block) { blocks.push_back(block); });
+  const HandLayout wide = bars_of({{"C", ""}, {"C", std::string(90, 'w')}, {"F", ""}});
+  print_layout(wide.layout, [&](const std::string& block) { blocks.push_back(block); },
+               [&](const AnalysedChord& chord) { return wide.label_of(chord); });
   ASSERT_EQ(blocks.size(), 3u);
   EXPECT_EQ(blocks[0], "     \n     \n      \n| C | \n     \n\n");
   EXPECT_EQ(blocks[2], "     \n     \n      \n| F | \n     \n\n");
@@ -127,7 +128,7 @@ TEST(Printing, EachLineIsHandedOverAsOneBlock) {
 
 TEST(Printing, OverWideBarStandsOnALineOfItsOwn) {
   const std::string wide(90, 'w');
-  const std::string text = print(bars_of({{"C", ""}, {"C", wide}, {"F", ""}}).layout);
+  const std::string text = print(bars_of({{"C", ""}, {"C", wide}, {"F", ""}}));
   EXPECT_EQ(text,
             "     \n     \n      \n| C | \n     \n\n"
             " " +
@@ -144,9 +145,9 @@ TEST(Printing, ArrowAndBracketCarriedAcrossALineBreak) {
   const std::string d(20, 'd');
   HandLayout l = bars_labelled({a, b, c, d});
   l.layout.arrows[2] = SlotArrow{ArrowStyle::Solid, 3};
-  l.layout.brackets = {SlotBracket{TwoFiveKind::Dominant, 1, 3}};
+  l.layout.brackets = {SlotBracket{false, 1, 3}};
   const std::string chord = "C" + std::string(19, ' ');
-  EXPECT_EQ(print(l.layout),
+  EXPECT_EQ(print(l),
             // first line
             " " + std::string(69, ' ') + "\n" +                            //
                 std::string(2 + 23 + 23 + 20, ' ') + "--\n" +              //
@@ -186,7 +187,7 @@ TEST(Printing, CarriedArrowsStartTheNextLine) {
   std::string text;
   const std::optional<SlotBracket> left = print_brackets_row(
       text, std::vector<Column>{blank_column(1, 2, 1), blank_column(2, 2, 3)},
-      SlotBracket{TwoFiveKind::Substitute, 0, 2});
+      SlotBracket{true, 0, 2});
   EXPECT_EQ(text, "...../   \n");
   EXPECT_FALSE(left.has_value());
 }
@@ -194,7 +195,7 @@ TEST(Printing, CarriedArrowsStartTheNextLine) {
 TEST(Printing, KeyNameAsWideAsItsColumnShiftsTheKeysRow) {
   HandLayout l = bars_of({{"Ebm", "Im"}, {"Ab7", ""}});
   l.layout.keys = {{0, Key{Note::of_string("Eb"), true}}, {1, key("Db")}};
-  EXPECT_EQ(print(l.layout), " Ebm:   Db:   \n" + std::string(13, ' ') + "\n" +  //
+  EXPECT_EQ(print(l), " Ebm:   Db:   \n" + std::string(13, ' ') + "\n" +  //
                                  "  Im" + std::string(10, ' ') + "\n" +          //
                                  "| Ebm | Ab7 | \n" + std::string(13, ' ') + "\n\n");
 }
@@ -203,7 +204,7 @@ TEST(Printing, BarMovedToTheNextLineKeepsItsChordAndKeyNames) {
   // The second bar does not fit beside the first: its names start the next line.
   HandLayout l = bars_of({{"Dm7", std::string(60, 'a')}, {"G7", std::string(20, 'b')}});
   l.layout.keys = {{1, key("F")}};
-  const std::string text = print(l.layout);
+  const std::string text = print(l);
   EXPECT_NE(text.find("\n F:" + std::string(21, ' ') + "\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\n| G7" + std::string(18, ' ') + " | \n"), std::string::npos) << text;
 }

@@ -228,7 +228,40 @@ class RoadmapPage(unittest.TestCase):
         self.browser.execute_script("arguments[0].focus()", label)
         tip = self.browser.find_element(By.ID, "explanation")
         self.assertTrue(tip.is_displayed())
-        self.assertEqual(tip.text, "V7/II: the dominant of the II, resolving to Dm7")
+        self.assertEqual(tip.text, "A7: a dominant seventh chord, the dominant of the II of C major, resolving to Dm7")
+
+    def test_each_reading_and_quality_is_explained(self):
+        card = self.card_of("Every Reading")
+        drawn = self.browser.execute_script(READ_CARD, card)
+        explanations = {(label["text"], label["explanation"]) for label in drawn["labels"]}
+        expected = {
+            "IMaj": "C: a major triad on the I of C major",
+            "IVMaj": "F6: a major chord (major sixth) on the IV of C major",
+            "IIm7": "Dm7: a minor seventh chord on the II of C major",
+            "V7": "G7: a dominant seventh chord, the dominant of C major, resolving to C",
+            "VIIdim": "Bdim7: a diminished seventh chord on the VII of C major",
+            "V7/II": "A7: a dominant seventh chord, the dominant of the II of C major, resolving to Dm7",
+            "subV7": "Db7: a dominant seventh chord, the tritone substitute for the dominant of C major, resolving to C",
+            "(V7/VI)": "E7: a dominant seventh chord, the dominant of the VI of C major, resolving to A7;"
+                       " it heads a chain of dominants",
+            "?": "Csus: a chord (suspended fourth) with no reading in C major",
+            "(IV7)": "D7: a dominant seventh chord on the IV of A minor, a dominant that does not resolve here",
+            "IIm7b5": "Bm7b5: a half-diminished seventh chord on the II of A minor",
+            "Im": "Am: a minor triad on the I of A minor",
+            "Im6": "Am6: a minor sixth chord on the I of A minor",
+        }
+        for label, explanation in expected.items():
+            with self.subTest(label=label):
+                self.assertIn((label, explanation), explanations)
+        # The names in the explanation are the names shown: moved with the chords.
+        self.select("transpose", "Eb")
+        try:
+            moved = self.browser.execute_script(READ_CARD, card)
+            explanations = {label["text"]: label["explanation"] for label in moved["labels"]}
+            self.assertEqual(explanations["V7/II"],
+                             "C7: a dominant seventh chord, the dominant of the II of Eb major, resolving to Fm7")
+        finally:
+            self.select("transpose", "")
 
     def test_bars_per_row_and_what_is_shown(self):
         card = self.card_of("Arrows & Brackets")

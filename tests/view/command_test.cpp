@@ -128,7 +128,7 @@ TEST(ViewCommand, ImportsMusicxmlScoresInMemory) {
   EXPECT_EQ(count(result.out, "<section class=\"tune\""), 1u);
   EXPECT_NE(result.out.find("<h2>Short Cadence</h2>"), std::string::npos);
   EXPECT_NE(result.out.find("\"symbols\":[\"Dm7\",\"G7\",\"CMaj7\"]"), std::string::npos);
-  EXPECT_NE(result.out.find("[0,\"IIm7\",0],[1,\"V7\""), std::string::npos);
+  EXPECT_NE(result.out.find("[0,\"IIm7\",0,0],[1,\"V7\""), std::string::npos);
   // Standard input is taken for a score by its content.
   const CommandResult piped = run_view({"-o", "-", "-"}, score);
   EXPECT_EQ(piped.status, 0);

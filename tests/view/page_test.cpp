@@ -16,14 +16,35 @@ AnalysedChart analysed(const std::string& text) {
   return analysis::Analyser{}.analyse(chart_reader::read_chart(text));
 }
 
+// The tune's data alone, with the explanations of its labels after it.
+std::string tune_data(const AnalysedChart& chart) {
+  Explanations explanations;
+  const std::string data = view::tune_data(chart, explanations);
+  return data + explanations.json();
+}
+
 TEST(TuneData, WrittenAndAnalysedChordsRegionsGroupsAndArrows) {
   // A II-V to C, then C held into a slash chord the analysis joins to it.
   EXPECT_EQ(tune_data(analysed("Key: C\nSections: 2A 1B\n|Dm7 G7 | CMaj7 | CMaj7/E |\n")),
             "{\"key\":\"C\",\"sections\":[[2,\"A\"],[1,\"B\"]],"
             "\"symbols\":[\"Dm7\",\"G7\",\"CMaj7\",\"CMaj7/E\"],"
             "\"written\":[[0,0,2,0,0],[0,2,2,1,1],[1,4,4,2,2],[2,8,4,3,2]],"
-            "\"chords\":[[0,\"IIm7\",0],[1,\"V7\",0,0,2,0],[2,\"IMaj\",0]],"
-            "\"regions\":[[\"C\",0,2]],\"groups\":[[1,0,0,1]]}");
+            "\"chords\":[[0,\"IIm7\",0,0],[1,\"V7\",0,1,\"resolve\",2],[2,\"IMaj\",0,2]],"
+            "\"regions\":[[\"C\",0,2]],\"groups\":[[\"ii-v\",0,1]]}"
+            "[\"a minor seventh chord on the II of {key}\","
+            "\"a dominant seventh chord, the dominant of {key}, resolving to {target}\","
+            "\"a major chord (major seventh) on the I of {key}\"]");
+}
+
+TEST(TuneData, ArrowsAndGroupsByName) {
+  // A II-V whose V reaches C through a passing chord, then one whose V is a
+  // tritone substitute.
+  const std::string data = tune_data(analysed("Key: C\n|Dm7 G7 Db7 | CMaj7 | Dm7 Db7 | C |\n"));
+  EXPECT_NE(data.find("\"groups\":[[\"ii-v\",0,1],[\"passing-chord\",2,3],[\"ii-v\",4,5,\"dotted\"]]"),
+            std::string::npos)
+      << data;
+  EXPECT_NE(data.find("[1,\"V7\",0,1,\"passing\",3,2],[2,\"subV7\",0,2,\"subresolve\",3]"), std::string::npos) << data;
+  EXPECT_NE(data.find("resolving to {target} through the passing chord {passing}"), std::string::npos) << data;
 }
 
 TEST(TuneData, LeavesOutTheUnfinishedLastBarAndWhatPointsIntoIt) {
