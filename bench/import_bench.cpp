@@ -5,7 +5,7 @@
 #include <string>
 
 #include "import/importer.h"
-#include "import/unscramble.h"
+#include "import/ireal/unscramble.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "import/chart_writer.h"
 #include "import/distinct_texts.h"
-#include "import/ireal_chart.h"
-#include "import/jazz_file.h"
-#include "import/musicxml_archive.h"
-#include "import/musicxml_error.h"
-#include "import/musicxml_tune.h"
+#include "import/ireal/chart.h"
+#include "import/jazz/file.h"
+#include "import/musicxml/archive.h"
+#include "import/musicxml/error.h"
+#include "import/musicxml/tune.h"
 #include "import/report_text.h"
 #include "theory/errors.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "support/command.h"
-#include "import/unscramble.h"
+#include "import/ireal/unscramble.h"
 
 namespace sorvo::import {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "import/unscramble.h"
+#include "import/ireal/unscramble.h"
 #include "support/command.h"
 
 namespace sorvo::testing {

@@ -1,8 +1,8 @@
-#include "import/ireal_chart.h"
+#include "import/ireal/chart.h"
 
 #include <gtest/gtest.h>
 
-#include "ireal_fixture.h"
+#include "fixture.h"
 
 namespace sorvo::import {
 namespace {

@@ -1,7 +1,7 @@
 // A MusicXML score turned into the tune a player plays once through.
 #pragma once
 
-#include "import/musicxml_score.h"
+#include "import/musicxml/score.h"
 #include "import/tune.h"
 
 namespace sorvo::import::musicxml {

@@ -1,4 +1,4 @@
-#include "import/ireal_timing.h"
+#include "import/ireal/timing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "import/ireal_link.h"
+#include "import/ireal/link.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 
-#include "import/unscramble.h"
+#include "import/ireal/unscramble.h"
 
 namespace sorvo::import {
 

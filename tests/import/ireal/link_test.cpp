@@ -1,8 +1,8 @@
-#include "import/ireal_link.h"
+#include "import/ireal/link.h"
 
 #include <gtest/gtest.h>
 
-#include "import/unscramble.h"
+#include "import/ireal/unscramble.h"
 
 namespace sorvo::import {
 namespace {

@@ -1,4 +1,4 @@
-#include "import/ireal_tokens.h"
+#include "import/ireal/tokens.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "import/ireal_chart.h"
+#include "import/ireal/chart.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include "import/distinct_texts.h"
 #include "import/form_player.h"
 #include "import/held_chords.h"
-#include "import/ireal_timing.h"
-#include "import/ireal_tokens.h"
+#include "import/ireal/timing.h"
+#include "import/ireal/tokens.h"
 #include "import/titles.h"
 
 namespace sorvo::import {

@@ -1,11 +1,11 @@
-#include "import/musicxml_score.h"
+#include "import/musicxml/score.h"
 
 #include <algorithm>
 #include <optional>
 #include <pugixml.hpp>
 
-#include "import/musicxml_error.h"
-#include "import/musicxml_numbers.h"
+#include "import/musicxml/error.h"
+#include "import/musicxml/numbers.h"
 #include "theory/errors.h"
 
 namespace sorvo::import::musicxml {

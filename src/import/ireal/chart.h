@@ -3,7 +3,7 @@
 // expanded into the plain sequence of bars.
 #pragma once
 
-#include "import/ireal_link.h"
+#include "import/ireal/link.h"
 #include "import/tune.h"
 
 namespace sorvo::import {

@@ -1,4 +1,4 @@
-#include "import/musicxml_numbers.h"
+#include "import/musicxml/numbers.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "import/musicxml_harmony.h"
+#include "import/musicxml/harmony.h"
 
 #include <gtest/gtest.h>
 

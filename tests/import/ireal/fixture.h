@@ -4,7 +4,7 @@
 #include <string>
 
 #include "import/chart_writer.h"
-#include "import/ireal_chart.h"
+#include "import/ireal/chart.h"
 
 namespace sorvo::import::testing {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "import/importer.h"
-#include "import/musicxml_archive.h"
+#include "import/musicxml/archive.h"
 #include "support/command.h"
 
 namespace sorvo::import {

@@ -1,4 +1,4 @@
-#include "import/jazz_file.h"
+#include "import/jazz/file.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "import/form_player.h"
-#include "import/musicxml_harmony.h"
+#include "import/musicxml/harmony.h"
 #include "import/tune.h"
 #include "theory/rational.h"
 

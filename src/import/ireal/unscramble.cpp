@@ -1,4 +1,4 @@
-#include "import/unscramble.h"
+#include "import/ireal/unscramble.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "import/musicxml_harmony.h"
+#include "import/musicxml/harmony.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 
 #include "chords/interval_list.h"
 #include "import/chord_symbol.h"
-#include "import/musicxml_numbers.h"
+#include "import/musicxml/numbers.h"
 #include "import/qualities.h"
 #include "theory/errors.h"
 #include "theory/note.h"

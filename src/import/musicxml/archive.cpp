@@ -1,4 +1,4 @@
-#include "import/musicxml_archive.h"
+#include "import/musicxml/archive.h"
 
 #include <zip.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <pugixml.hpp>
 
-#include "import/musicxml_error.h"
+#include "import/musicxml/error.h"
 
 namespace sorvo::import::musicxml {
 

@@ -1,4 +1,4 @@
-#include "import/musicxml_tune.h"
+#include "import/musicxml/tune.h"
 
 #include <algorithm>
 #include <cmath>
