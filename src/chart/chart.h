@@ -16,7 +16,6 @@ namespace sorvo {
 
 struct Rhythm {
   std::int64_t meter = 4;  // beats per bar: 3 for "3/4", else 4
-  std::int64_t style = 1;  // 4 Bossa Nova, 8 Jazz Waltz, 1 anything else
   friend bool operator==(const Rhythm&, const Rhythm&) = default;
 };
 

@@ -101,7 +101,6 @@ void apply_header(Chart& chart, std::string_view keyword, std::string_view value
   } else if (keyword == "Meter") {
     chart.rhythm.meter = parse_meter(value);
   } else if (keyword == "Style") {
-    chart.rhythm.style = parse_style_type(value);
     chart.style = utils::trim_right_string(value);
   } else if (keyword == "Key") {
     chart.key = utils::trim_right_string(value);
@@ -189,12 +188,6 @@ std::int64_t parse_int(std::string_view text) {
 }
 
 std::int64_t parse_meter(std::string_view value) { return value == "3/4" ? 3 : 4; }
-
-std::int64_t parse_style_type(std::string_view value) {
-  if (value == "Bossa Nova") return 4;
-  if (value == "Jazz Waltz") return 8;
-  return 1;
-}
 
 Chorus parse_chorus(std::string_view value) {
   std::string_view rest = value;

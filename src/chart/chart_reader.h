@@ -24,7 +24,6 @@ std::string read_file(const std::string& path);
 Chart read_chart(std::string text);
 
 std::int64_t parse_meter(std::string_view value);
-std::int64_t parse_style_type(std::string_view value);
 Chorus parse_chorus(std::string_view value);
 std::vector<Section> parse_sections(std::string_view value);
 Section parse_section(std::string_view item);

@@ -41,7 +41,7 @@ TEST(ReadChart, WorkedExample) {
       "Chorus: bars 1 to 12 (repeat 3 times)\n"
       "Sections: 12A\n");
   EXPECT_EQ(chart.name, "Example Blues");
-  EXPECT_EQ(chart.rhythm, (Rhythm{4, 1}));
+  EXPECT_EQ(chart.rhythm, (Rhythm{4}));
   EXPECT_EQ(chart.key, "F");
   EXPECT_EQ(chart.style, "Swing");
   EXPECT_EQ(chart.tempo, 160);
@@ -55,7 +55,7 @@ TEST(ReadChart, WorkedExample) {
 TEST(ReadChart, Defaults) {
   const Chart chart = chart_reader::read_chart("");
   EXPECT_EQ(chart.name, "");
-  EXPECT_EQ(chart.rhythm, (Rhythm{4, 1}));
+  EXPECT_EQ(chart.rhythm, (Rhythm{4}));
   EXPECT_EQ(chart.key, std::nullopt);
   EXPECT_EQ(chart.style, std::nullopt);
   EXPECT_EQ(chart.tempo, 120);
@@ -99,12 +99,11 @@ TEST(ReadChart, HeaderValues) {
       "Name:Tab end\t\nKey: Bb   \nStyle: Jazz Waltz\nTempo: -5  \nSections:\t8A  8B 16A \n");
   EXPECT_EQ(chart.name, "Tab end\t");
   EXPECT_EQ(chart.key, "Bb");
-  EXPECT_EQ(chart.rhythm.style, 8);
+  EXPECT_EQ(chart.style, "Jazz Waltz");
   EXPECT_EQ(chart.tempo, -5);
   EXPECT_EQ(chart.sections, (std::vector<Section>{{8, 'A'}, {8, 'B'}, {16, 'A'}}));
 
-  EXPECT_EQ(chart_reader::parse_style_type("Bossa Nova"), 4);
-  EXPECT_EQ(chart_reader::parse_style_type("Bossa Nova "), 1);
+  EXPECT_EQ(chart_reader::read_chart("Style: Bossa Nova \n").style, "Bossa Nova");
   EXPECT_EQ(chart_reader::parse_meter("6/8"), 4);
   EXPECT_EQ(chart_reader::read_chart("Name: A\nName: B  \n").name, "B");
   EXPECT_TRUE(chart_reader::read_chart("Sections:\n").sections.empty());
