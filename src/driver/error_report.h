@@ -6,7 +6,7 @@
 
 namespace sorvo::driver {
 
-// The kind alone ("Not_found"), or the kind and its text argument in
+// The kind alone ("Division_by_zero"), or the kind and its text argument in
 // parentheses and double quotes ("Failure(\"...\")"). The first line's form
 // escapes the argument; the second's is raw and cut to 255 characters.
 // Memory exhaustion shows as Out_of_memory, any other foreign error as a

@@ -32,10 +32,6 @@ struct Failure : Error {
   const std::string& message() const { return *argument(); }
 };
 
-struct NotFound : Error {
-  NotFound() : Error("Not_found", std::nullopt) {}
-};
-
 // A file or a stream that could not be read or written: "<name>: <cause>".
 struct SystemError : Error {
   explicit SystemError(std::string text) : Error("Sys_error", std::move(text)) {}
