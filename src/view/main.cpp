@@ -53,9 +53,9 @@ constexpr sorvo::cli::Command command{"sorvo-view", usage, help, SORVO_VERSION};
 
 int usage_error(const std::string& message) { return sorvo::cli::usage_error(command, message); }
 
-TuneFacts facts_of(const TuneSource& source) {
+CardFacts facts_of(const TuneSource& source) {
   const sorvo::Chart& chart = *source.chart;
-  return TuneFacts{.title = source.title,
+  return CardFacts{.title = source.title,
                    .key = chart.key,
                    .meter = chart.rhythm.meter == 3 ? "3/4" : "4/4",
                    .style = chart.style,

@@ -27,7 +27,7 @@ std::string fact(std::string_view name, std::string_view value) {
 }
 
 // The facts shown in the table of contents and searched: key and style.
-std::string contents_facts(const TuneFacts& facts) {
+std::string contents_facts(const CardFacts& facts) {
   std::string text = facts.key.value_or("");
   if (facts.style) text += (text.empty() ? "" : " \xC2\xB7 ") + *facts.style;
   return text;
@@ -59,7 +59,7 @@ void Page::add_contents_entry(std::string_view title, std::string_view facts, bo
   ++cards_count_;
 }
 
-void Page::add_tune(const TuneFacts& facts, const AnalysedChart& chart) {
+void Page::add_tune(const CardFacts& facts, const AnalysedChart& chart) {
   add_contents_entry(facts.title, contents_facts(facts), false);
   cards_ += "<section class=\"tune\" id=\"tune-" + std::to_string(cards_count_) + "\">\n<h2>" +
             html_escaped(facts.title) + "</h2>\n<p class=\"facts\">";

@@ -14,7 +14,7 @@
 namespace sorvo::view {
 
 // What a tune's card says above the drawing.
-struct TuneFacts {
+struct CardFacts {
   std::string title;
   std::optional<std::string> key = {};       // as written
   std::string meter = "4/4";                 // or "3/4"
@@ -28,7 +28,7 @@ std::string html_escaped(std::string_view text);
 
 class Page {
  public:
-  void add_tune(const TuneFacts& facts, const AnalysedChart& chart);
+  void add_tune(const CardFacts& facts, const AnalysedChart& chart);
   // A tune that could not be analysed: a card with the message.
   void add_failure(std::string_view title, std::string_view message);
 

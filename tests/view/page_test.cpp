@@ -63,7 +63,7 @@ TEST(TuneData, TextCannotCloseTheScriptElement) {
 
 TEST(Page, TitlesComposersAndMessagesAreText) {
   Page page;
-  page.add_tune(TuneFacts{.title = "</script><b>", .key = "C", .meter = "4/4", .style = "Bossa & <i>",
+  page.add_tune(CardFacts{.title = "</script><b>", .key = "C", .meter = "4/4", .style = "Bossa & <i>",
                           .tempo = 120, .composer = "A \"B\" 'C'"},
                 analysed("|C | C |\n"));
   page.add_failure("<img src=x>", "bad.vrel: Failure(\"Invalid input line: <script>\")");
@@ -80,13 +80,13 @@ TEST(Page, TitlesComposersAndMessagesAreText) {
 
 TEST(Page, ContentsOnlyForSeveralTunesAndTheFirstDrawnTuneDrawnAtOnce) {
   Page one;
-  one.add_tune(TuneFacts{.title = "Alone", .meter = "4/4"}, analysed("|C | C |\n"));
+  one.add_tune(CardFacts{.title = "Alone", .meter = "4/4"}, analysed("|C | C |\n"));
   EXPECT_EQ(one.html().find("id=\"contents\""), std::string::npos);
   EXPECT_NE(one.html().find("<title>Roadmap: Alone</title>"), std::string::npos);
 
   Page two;
   two.add_failure("Broken", "x");
-  two.add_tune(TuneFacts{.title = "Fine", .meter = "3/4"}, analysed("|C | C |\n"));
+  two.add_tune(CardFacts{.title = "Fine", .meter = "3/4"}, analysed("|C | C |\n"));
   const std::string html = two.html();
   EXPECT_NE(html.find("<li class=\"failed\"><a href=\"#tune-1\">Broken</a>"), std::string::npos);
   EXPECT_NE(html.find("<section class=\"tune\" id=\"tune-2\">"), std::string::npos);
