@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "theory/utils.h"
+
 namespace sorvo::import {
 
 namespace {
 
-constexpr std::string_view blanks = " \t\r\n";
 constexpr std::array<std::string_view, 3> articles = {", The", ", A", ", An"};
 
 // The plain letter of each Latin-1 letter from U+00C0 to U+00FF ('-' where
@@ -16,19 +17,13 @@ constexpr std::string_view latin_letters = "aaaaaaaceeeeiiiidnooooo-ouuuuytsaaaa
 
 constexpr std::size_t longest_stem = 100;
 
-std::string_view trimmed(std::string_view text) {
-  std::size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 }  // namespace
 
 std::string natural_order(std::string_view title) {
-  title = trimmed(title);
+  title = utils::trimmed(title);
   for (std::string_view article : articles) {
     if (title.ends_with(article) && title.size() > article.size()) {
-      std::string_view words = trimmed(title.substr(0, title.size() - article.size()));
+      std::string_view words = utils::trimmed(title.substr(0, title.size() - article.size()));
       return std::string(article.substr(2)).append(" ").append(words);
     }
   }

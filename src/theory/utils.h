@@ -25,6 +25,9 @@ std::optional<int> index_of(std::span<const T> array, const U& x) {
 // The text without its trailing space characters (tabs and other blanks stay).
 std::string trim_right_string(std::string_view text);
 
+// The text without the white space around it: blanks, tabs and line breaks.
+std::string_view trimmed(std::string_view text);
+
 // The mathematical remainder of a by m > 0: never negative (-1 mod 12 is 11).
 inline int mod(int a, int m) { return ((a % m) + m) % m; }
 

@@ -42,5 +42,19 @@ TEST(TrimRightString, RemovesOnlyTrailingSpaces) {
   }
 }
 
+TEST(Trimmed, RemovesWhiteSpaceAtBothEndsOnly) {
+  const std::array<std::pair<std::string_view, std::string_view>, 6> cases = {{
+      {" \t Bb7 \r\n", "Bb7"},
+      {"\n\rA B\tC\t", "A B\tC"},
+      {"x", "x"},
+      {" \t\r\n", ""},
+      {"", ""},
+      {"\vx\f", "\vx\f"},
+  }};
+  for (const auto& [text, trimmed] : cases) {
+    EXPECT_EQ(utils::trimmed(text), trimmed) << "text: [" << text << "]";
+  }
+}
+
 }  // namespace
 }  // namespace sorvo

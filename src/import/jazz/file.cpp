@@ -9,6 +9,7 @@
 #include "import/held_chords.h"
 #include "import/qualities.h"
 #include "import/titles.h"
+#include "theory/utils.h"
 
 namespace sorvo::import {
 
@@ -32,12 +33,6 @@ struct Section {
   std::string label;
   std::vector<WrittenBar> bars;
 };
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
-  return text;
-}
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> pieces;
@@ -123,7 +118,7 @@ class Reader {
         read_reference(line.substr(3));
         continue;
       }
-      line = trimmed(line.substr(0, line.find('\t')));
+      line = utils::trimmed(line.substr(0, line.find('\t')));
       if (line == "*-") break;
       read_line(line);
     }
@@ -187,7 +182,7 @@ class Reader {
     std::size_t code_end = std::min(record.find(':'), record.find('\t'));
     if (code_end == std::string_view::npos) return;
     std::string_view code = record.substr(0, code_end);
-    std::string_view value = trimmed(record.substr(code_end + 1));
+    std::string_view value = utils::trimmed(record.substr(code_end + 1));
     if (code == "OTL") {
       tune_.name = natural_order(value);
     } else if (code.starts_with("COM") && !value.empty()) {
@@ -203,10 +198,12 @@ class Reader {
     if (line.starts_with("!") || line.starts_with("**") || line.empty()) {
       return;
     } else if (line.starts_with("*>[")) {
-      for (std::string_view label : split(line.substr(3, line.find(']') - 3), ',')) form_.emplace_back(trimmed(label));
+      for (std::string_view label : split(line.substr(3, line.find(']') - 3), ',')) {
+        form_.emplace_back(utils::trimmed(label));
+      }
     } else if (line.starts_with("*>")) {
       close_bar();
-      sections_.push_back({std::string(trimmed(line.substr(2))), {}});
+      sections_.push_back({std::string(utils::trimmed(line.substr(2))), {}});
     } else if (line.starts_with("*M")) {
       if (std::optional<Meter> meter = meter_of(line.substr(2))) current_.meter = *meter;
     } else if (line.starts_with("*")) {

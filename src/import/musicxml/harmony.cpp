@@ -11,6 +11,7 @@
 #include "import/qualities.h"
 #include "theory/errors.h"
 #include "theory/note.h"
+#include "theory/utils.h"
 
 namespace sorvo::import::musicxml {
 
@@ -60,19 +61,19 @@ constexpr std::array<Kind, 31> kinds = {{
 
 // A step "A" to "G" with an alteration of up to two semitones either way.
 std::optional<Note> note_of(std::string_view step, std::string_view alter) {
-  step = trimmed(step);
+  step = utils::trimmed(step);
   if (step.size() != 1 || step.front() < 'A' || step.front() > 'G') return std::nullopt;
-  std::optional<int> semitones = trimmed(alter).empty() ? 0 : whole_number(alter);
+  std::optional<int> semitones = utils::trimmed(alter).empty() ? 0 : whole_number(alter);
   if (!semitones || *semitones < -2 || *semitones > 2) return std::nullopt;
   return Note::of_n_alt((step.front() - 'A' + 5) % 7, *semitones);
 }
 
 std::optional<IntervalList> kind_intervals(const WrittenHarmony& harmony) {
-  std::string_view kind = trimmed(harmony.kind);
+  std::string_view kind = utils::trimmed(harmony.kind);
   if (kind.empty()) kind = "major";  // the element's default
   auto row = std::ranges::find(kinds, kind, &Kind::name);
   if (row != kinds.end()) return interval_list::of_string(row->intervals);
-  std::string_view text = trimmed(harmony.kind_text);
+  std::string_view text = utils::trimmed(harmony.kind_text);
   std::optional<std::string_view> quality = qualities::intervals(qualities::from_word_spelling(text));
   if (text.empty() || !quality) return std::nullopt;
   return interval_list::of_string(*quality);
@@ -82,8 +83,8 @@ std::optional<IntervalList> kind_intervals(const WrittenHarmony& harmony) {
 // taking away the root).
 bool apply(const Degree& degree, IntervalList& intervals) {
   std::optional<int> value = whole_number(degree.value);
-  std::optional<int> alter = trimmed(degree.alter).empty() ? 0 : whole_number(degree.alter);
-  std::string_view type = trimmed(degree.type);
+  std::optional<int> alter = utils::trimmed(degree.alter).empty() ? 0 : whole_number(degree.alter);
+  std::string_view type = utils::trimmed(degree.type);
   if (!value || !alter || *value < 1 || *value > 13 || *alter < -2 || *alter > 2) return false;
   const int index = *value - 1;
   auto same_degree = [&](Interval interval) { return interval.i() == index; };
@@ -102,12 +103,12 @@ bool apply(const Degree& degree, IntervalList& intervals) {
 }
 
 std::string bass_of(const WrittenHarmony& harmony, Note root, const IntervalList& intervals, bool& unreadable) {
-  if (!trimmed(harmony.bass_step).empty()) {
+  if (!utils::trimmed(harmony.bass_step).empty()) {
     std::optional<Note> bass = note_of(harmony.bass_step, harmony.bass_alter);
     unreadable = !bass;
     return bass ? bass->to_string() : "";
   }
-  if (trimmed(harmony.inversion).empty()) return "";
+  if (utils::trimmed(harmony.inversion).empty()) return "";
   std::optional<int> inversion = whole_number(harmony.inversion);
   if (!inversion || *inversion < 0 || *inversion > static_cast<int>(intervals.size())) {
     unreadable = true;
@@ -132,9 +133,9 @@ std::string accidentals(std::string_view alter) {
 }  // namespace
 
 std::string written_name(const WrittenHarmony& harmony) {
-  std::string name = std::string(trimmed(harmony.root_step)) + accidentals(harmony.root_alter);
-  std::string_view text = trimmed(harmony.kind_text);
-  std::string_view kind = trimmed(harmony.kind);
+  std::string name = std::string(utils::trimmed(harmony.root_step)) + accidentals(harmony.root_alter);
+  std::string_view text = utils::trimmed(harmony.kind_text);
+  std::string_view kind = utils::trimmed(harmony.kind);
   if (!text.empty()) {
     name.append(text);
   } else if (!kind.empty() && kind != "major") {
@@ -142,16 +143,18 @@ std::string written_name(const WrittenHarmony& harmony) {
   }
   std::string changes;
   for (const Degree& degree : harmony.degrees) {
-    changes.append(changes.empty() ? "(" : ", ").append(trimmed(degree.type)).append(" ");
-    changes.append(accidentals(degree.alter)).append(trimmed(degree.value));
+    changes.append(changes.empty() ? "(" : ", ").append(utils::trimmed(degree.type)).append(" ");
+    changes.append(accidentals(degree.alter)).append(utils::trimmed(degree.value));
   }
   if (!changes.empty()) name += changes + ")";
-  if (!trimmed(harmony.bass_step).empty()) name += "/" + std::string(trimmed(harmony.bass_step)) + accidentals(harmony.bass_alter);
+  if (std::string_view bass = utils::trimmed(harmony.bass_step); !bass.empty()) {
+    name += "/" + std::string(bass) + accidentals(harmony.bass_alter);
+  }
   return name;
 }
 
 std::optional<HarmonyReading> read_harmony(const WrittenHarmony& harmony) {
-  if (trimmed(harmony.kind) == "none") return HarmonyReading{"", std::nullopt};
+  if (utils::trimmed(harmony.kind) == "none") return HarmonyReading{"", std::nullopt};
   std::optional<Note> root = note_of(harmony.root_step, harmony.root_alter);
   if (!root) return std::nullopt;
   HarmonyReading reading;

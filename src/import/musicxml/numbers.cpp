@@ -4,16 +4,12 @@
 #include <charconv>
 #include <cstdint>
 
+#include "theory/utils.h"
+
 namespace sorvo::import::musicxml {
 
-std::string_view trimmed(std::string_view text) {
-  std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 std::optional<int> whole_number(std::string_view text) {
-  text = trimmed(text);
+  text = utils::trimmed(text);
   if (text.starts_with('+')) text.remove_prefix(1);
   int value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -25,7 +21,7 @@ std::optional<int> whole_number(std::string_view text) {
 }
 
 std::optional<Rational> decimal(std::string_view text) {
-  text = trimmed(text);
+  text = utils::trimmed(text);
   bool negative = text.starts_with('-');
   if (negative) text.remove_prefix(1);
   std::size_t point = std::min(text.find('.'), text.size());

@@ -9,9 +9,6 @@
 
 namespace sorvo::import::musicxml {
 
-// The text without the white space around it.
-std::string_view trimmed(std::string_view text);
-
 // A whole number, also written as a decimal ("1", "-1", "+2", "1.0");
 // nothing for a fraction or other text.
 std::optional<int> whole_number(std::string_view text);

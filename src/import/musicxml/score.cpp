@@ -7,12 +7,13 @@
 #include "import/musicxml/error.h"
 #include "import/musicxml/numbers.h"
 #include "theory/errors.h"
+#include "theory/utils.h"
 
 namespace sorvo::import::musicxml {
 
 namespace {
 
-std::string text_of(pugi::xml_node node) { return std::string(trimmed(node.child_value())); }
+std::string text_of(pugi::xml_node node) { return std::string(utils::trimmed(node.child_value())); }
 
 // "3+2" beats count as five.
 std::optional<Meter> meter_of(pugi::xml_node time) {
@@ -35,7 +36,7 @@ WrittenHarmony written_harmony(pugi::xml_node harmony) {
   written.root_step = text_of(root.child("root-step"));
   written.root_alter = text_of(root.child("root-alter"));
   written.kind = text_of(harmony.child("kind"));
-  written.kind_text = trimmed(harmony.child("kind").attribute("text").value());
+  written.kind_text = utils::trimmed(harmony.child("kind").attribute("text").value());
   for (pugi::xml_node degree : harmony.children("degree")) {
     written.degrees.push_back(
         {text_of(degree.child("degree-value")), text_of(degree.child("degree-alter")), text_of(degree.child("degree-type"))});
@@ -57,7 +58,7 @@ std::string key_of(pugi::xml_node key) {
   std::optional<int> fifths = whole_number(key.child_value("fifths"));
   if (!fifths || *fifths < -7 || *fifths > 7) return "";
   std::size_t index = static_cast<std::size_t>(*fifths + 7);
-  if (trimmed(key.child_value("mode")) == "minor") return std::string(minors[index]) + "m";
+  if (utils::trimmed(key.child_value("mode")) == "minor") return std::string(minors[index]) + "m";
   return std::string(majors[index]);
 }
 
