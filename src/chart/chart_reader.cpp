@@ -99,7 +99,7 @@ void apply_header(Chart& chart, std::string_view keyword, std::string_view value
   if (keyword == "Name") {
     chart.name = utils::trim_right_string(value);
   } else if (keyword == "Meter") {
-    chart.rhythm.meter = parse_meter(value);
+    chart.rhythm.meter = beats_per_bar(value);
   } else if (keyword == "Style") {
     chart.style = utils::trim_right_string(value);
   } else if (keyword == "Key") {
@@ -187,7 +187,7 @@ std::int64_t parse_int(std::string_view text) {
   return value;
 }
 
-std::int64_t parse_meter(std::string_view value) { return value == "3/4" ? 3 : 4; }
+std::int64_t beats_per_bar(std::string_view meter) { return meter == "3/4" ? 3 : 4; }
 
 Chorus parse_chorus(std::string_view value) {
   std::string_view rest = value;

@@ -23,7 +23,9 @@ std::string read_file(const std::string& path);
 // Reads a chart from the whole content of a file (the chart keeps a copy).
 Chart read_chart(std::string text);
 
-std::int64_t parse_meter(std::string_view value);
+// The beats of a bar under a Meter header: three for "3/4", four for any
+// other value.
+std::int64_t beats_per_bar(std::string_view meter);
 Chorus parse_chorus(std::string_view value);
 std::vector<Section> parse_sections(std::string_view value);
 Section parse_section(std::string_view item);

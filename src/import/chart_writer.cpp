@@ -4,6 +4,7 @@
 #include <map>
 #include <numeric>
 
+#include "chart/chart_reader.h"
 #include "import/report_text.h"
 
 namespace sorvo::import {
@@ -99,18 +100,18 @@ std::string bar_list(const std::vector<int>& numbers) {
 
 }  // namespace
 
-int written_beats(Meter meter) {
+std::string_view written_meter(Meter meter) {
   bool compound = meter.unit == 8 && meter.count % 3 == 0 && meter.count > 3;
   int beats = compound ? meter.count / 3 : meter.count;
-  return beats == 3 ? 3 : 4;
+  return beats == 3 ? "3/4" : "4/4";
 }
 
 WrittenChart write_chart(const Tune& tune) {
   WrittenChart chart;
   std::string& text = chart.text;
   text += "Name: " + header_value(tune.name) + "\n";
-  int beats = tune.bars.empty() ? 4 : written_beats(tune.bars.front().meter);
-  text += beats == 3 ? "Meter: 3/4\n" : "Meter: 4/4\n";
+  std::string_view written = tune.bars.empty() ? "4/4" : written_meter(tune.bars.front().meter);
+  text += "Meter: " + std::string(written) + "\n";
   if (!header_value(tune.style).empty()) text += "Style: " + header_value(tune.style) + "\n";
   if (!header_value(tune.key).empty()) text += "Key: " + header_value(tune.key) + "\n";
   if (tune.tempo) text += "Tempo: " + std::to_string(*tune.tempo) + "\n";
@@ -129,13 +130,13 @@ WrittenChart write_chart(const Tune& tune) {
   };
   for (std::size_t i = 0; i < tune.bars.size(); ++i) {
     const Bar& bar = tune.bars[i];
-    int bar_beats = written_beats(bar.meter);
     if (bar.meter != Meter{4, 4} && bar.meter != Meter{3, 4}) ++other_meters[{bar.meter.count, bar.meter.unit}];
-    if (bar_beats != beats) {
+    if (written_meter(bar.meter) != written) {
       end_line();
-      beats = bar_beats;
-      text += beats == 3 ? "Meter: 3/4\n" : "Meter: 4/4\n";
+      written = written_meter(bar.meter);
+      text += "Meter: " + std::string(written) + "\n";
     }
+    int beats = static_cast<int>(chart_reader::beats_per_bar(written));
     Shares shares = shares_of(bar.chords, beats);
     int number = static_cast<int>(i) + 1;
     if (shares.dropped > 0) thinned_bars.push_back(number);
@@ -148,7 +149,7 @@ WrittenChart write_chart(const Tune& tune) {
   for (const auto& [signature, count] : other_meters) {
     Meter meter{signature.first, signature.second};
     chart.notes.push_back(counted(count, "bar", "bars") + " in " + meter_text(meter) + " written as " +
-                          (written_beats(meter) == 3 ? "3/4" : "4/4"));
+                          std::string(written_meter(meter)));
   }
   if (!rounded.empty()) chart.notes.push_back("rounded to whole beats: bar" + std::string(rounded.size() > 1 ? "s " : " ") + bar_list(rounded));
   if (!thinned_bars.empty()) {

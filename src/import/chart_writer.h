@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/tune.h"
@@ -25,7 +26,8 @@ struct WrittenChart {
 
 WrittenChart write_chart(const Tune& tune);
 
-// The beats of a written bar for a source meter: 3 or 4.
-int written_beats(Meter meter);
+// The meter a source meter is written as: "3/4" for meters of three beats,
+// "4/4" for all others.
+std::string_view written_meter(Meter meter);
 
 }  // namespace sorvo::import

@@ -104,7 +104,7 @@ TEST(ReadChart, HeaderValues) {
   EXPECT_EQ(chart.sections, (std::vector<Section>{{8, 'A'}, {8, 'B'}, {16, 'A'}}));
 
   EXPECT_EQ(chart_reader::read_chart("Style: Bossa Nova \n").style, "Bossa Nova");
-  EXPECT_EQ(chart_reader::parse_meter("6/8"), 4);
+  EXPECT_EQ(chart_reader::beats_per_bar("6/8"), 4);
   EXPECT_EQ(chart_reader::read_chart("Name: A\nName: B  \n").name, "B");
   EXPECT_TRUE(chart_reader::read_chart("Sections:\n").sections.empty());
   EXPECT_EQ(chart_reader::read_chart("Tempo: 9223372036854775807\n").tempo, INT64_MAX);

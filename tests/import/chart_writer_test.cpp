@@ -53,12 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{{4, 4}, {{"C", 10}, {"D", 1}, {"E", 1}}, "|C _ D E |\n", true}));
 
 TEST(ChartWriter, MetersOfThreeBeatsAreWrittenAsThreeFour) {
-  EXPECT_EQ(written_beats({3, 4}), 3);
-  EXPECT_EQ(written_beats({9, 8}), 3);
-  EXPECT_EQ(written_beats({3, 8}), 3);
-  EXPECT_EQ(written_beats({6, 8}), 4);
-  EXPECT_EQ(written_beats({5, 4}), 4);
-  EXPECT_EQ(written_beats({12, 8}), 4);
+  EXPECT_EQ(written_meter({3, 4}), "3/4");
+  EXPECT_EQ(written_meter({9, 8}), "3/4");
+  EXPECT_EQ(written_meter({3, 8}), "3/4");
+  EXPECT_EQ(written_meter({6, 8}), "4/4");
+  EXPECT_EQ(written_meter({5, 4}), "4/4");
+  EXPECT_EQ(written_meter({12, 8}), "4/4");
 }
 
 TEST(ChartWriter, ReportsOtherMetersAndThinnedBars) {
