@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "export/table.h"
+#include "exporting/table.h"
 #include "view/explanation.h"
 
 namespace sorvo::view {

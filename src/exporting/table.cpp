@@ -1,4 +1,4 @@
-#include "export/table.h"
+#include "exporting/table.h"
 
 #include <cstdio>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "export/chord_rows.h"
+#include "exporting/chord_rows.h"
 
 #include <cstddef>
 

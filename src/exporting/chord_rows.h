@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "analysis/analysed_chart.h"
-#include "export/table.h"
+#include "exporting/table.h"
 
 namespace sorvo::exporting {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/analysed_chart.h"
-#include "export/table.h"
+#include "exporting/table.h"
 #include "theory/rational.h"
 
 namespace sorvo::exporting {

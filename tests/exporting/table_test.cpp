@@ -1,5 +1,5 @@
 // Escaping of values in both formats, and how number columns are written.
-#include "export/table.h"
+#include "exporting/table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "export/summary.h"
+#include "exporting/summary.h"
 
 #include <algorithm>
 #include <map>

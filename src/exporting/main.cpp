@@ -20,9 +20,9 @@
 #include "chart/chart_reader.h"
 #include "cli/command_line.h"
 #include "driver/error_report.h"
-#include "export/chord_rows.h"
-#include "export/summary.h"
-#include "export/table.h"
+#include "exporting/chord_rows.h"
+#include "exporting/summary.h"
+#include "exporting/table.h"
 
 namespace {
 
