@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "chart/chart.h"
+#include <sorvo/chart.h>
 #include "analysis/analyser.h"
 
 namespace {

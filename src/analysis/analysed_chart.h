@@ -17,7 +17,7 @@
 #include <sorvo/patterns.h>
 #include <sorvo/reading.h>
 
-#include "chart/chart.h"
+#include <sorvo/chart.h>
 #include "chords/simplified_chord.h"
 #include "theory/block_list.h"
 #include "theory/key.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "analysis/analysed_chart.h"
-#include "chart/chart.h"
+#include <sorvo/chart.h>
 #include "structure/chord_symbol_cache.h"
 
 namespace sorvo::analysis {

@@ -96,10 +96,10 @@ AnnotatedChord labelled_two(const Note& key_root, const TimedChord& chord, const
   if (const auto diatonic = diatonic_reading(key_root, chord.simplified)) {
     return annotated(chord, {Reading{*diatonic}, timed_arrow::NoArrow{}});
   }
-  const std::optional<RomanChord> roman = roman_reading(chord.simplified, key_root);
-  const Function function =
-      roman ? Function{on_degree(*roman)} : Function{reading::NoReading{}};
-  return annotated(chord, {Reading{function, true}, timed_arrow::NoArrow{}});
+  if (const std::optional<RomanChord> roman = roman_reading(chord.simplified, key_root)) {
+    return annotated(chord, {Reading{on_degree(*roman), true}, timed_arrow::NoArrow{}});
+  }
+  return annotated(chord, {Reading{reading::NoReading{}, true}, timed_arrow::NoArrow{}});
 }
 
 // A chain's first chord: its dominant reading, heading the chain, arrow kept.
@@ -234,9 +234,10 @@ std::optional<Annotation> chord_reading(const Note& key_root, const SimplifiedCh
   const std::optional<RomanChord> roman = roman_reading(chord, key_root);
   if (!roman) return std::nullopt;
   // A dominant that does not resolve to what follows it is in parentheses.
-  const Function function = is_dominant_seventh(chord) ? Function{reading::UnresolvedDominant{roman->root().to_numeral()}}
-                                                       : Function{on_degree(*roman)};
-  return Annotation{Reading{function}, timed_arrow::NoArrow{}};
+  if (is_dominant_seventh(chord)) {
+    return Annotation{Reading{reading::UnresolvedDominant{roman->root().to_numeral()}}, timed_arrow::NoArrow{}};
+  }
+  return Annotation{Reading{on_degree(*roman)}, timed_arrow::NoArrow{}};
 }
 
 std::optional<Annotation> dominant_reading(const Note& key_root, const SimplifiedChord& chord,

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/chart.h"
+#include <sorvo/chart.h>
 
 namespace sorvo::chart_reader {
 

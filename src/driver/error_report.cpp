@@ -19,7 +19,7 @@ struct Reported {
 };
 
 Reported reported(const std::exception& error) {
-  if (const auto* e = dynamic_cast<const Error*>(&error)) return {e->kind(), e->argument()};
+  if (const auto* e = dynamic_cast<const Error*>(&error)) return {std::string(e->kind_name()), e->argument()};
   if (dynamic_cast<const std::bad_alloc*>(&error)) return {"Out_of_memory", std::nullopt};
   return {"Failure", std::string(error.what())};
 }

@@ -27,6 +27,7 @@
 namespace {
 
 using namespace sorvo::exporting;
+using sorvo::Column;
 
 constexpr std::string_view usage =
     "Usage: sorvo-export [--format tsv|jsonl] [--summary | --totals] [-o FILE] CHART...\n";

@@ -134,3 +134,19 @@ std::string row_line(Format format, std::span<const Column> columns, std::span<c
 }
 
 }  // namespace sorvo::exporting
+
+namespace sorvo {
+namespace {
+
+std::string table_text(exporting::Format format, const Table& table) {
+  std::string text = exporting::header_line(format, table.columns);
+  for (const std::vector<std::string>& row : table.rows) text += exporting::row_line(format, table.columns, row);
+  return text;
+}
+
+}  // namespace
+
+std::string tsv(const Table& table) { return table_text(exporting::Format::Tsv, table); }
+std::string json_lines(const Table& table) { return table_text(exporting::Format::JsonLines, table); }
+
+}  // namespace sorvo

@@ -7,20 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include <sorvo/table.h>
+
 #include "theory/rational.h"
 
 namespace sorvo::exporting {
 
 enum class Format { Tsv, JsonLines };
-
-// A number column holds exact numbers: whole and decimal ones are written as
-// JSON numbers, fractions ("3/2") as JSON strings, and an empty value as null.
-enum class ColumnType { Text, Number };
-
-struct Column {
-  std::string_view name;
-  ColumnType type;
-};
 
 // A share as a decimal number with at most four places: "0.2813", "1".
 std::string decimal(const Rational& share);

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "chart/chart.h"
+#include <sorvo/chart.h>
 #include "chords/simplified_chord.h"
 #include "structure/chord_symbol_cache.h"
 #include "structure/element.h"

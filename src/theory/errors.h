@@ -3,6 +3,8 @@
 // kinds are the names the error report prints.
 #pragma once
 
+#include <sorvo/error.h>
+
 #include <exception>
 #include <optional>
 #include <string>
@@ -11,34 +13,20 @@
 
 namespace sorvo {
 
-// An error has a kind and, for most kinds, one text argument. Stages raise
-// these and do not catch them; the driver reports whatever escapes.
-class Error : public std::exception {
- public:
-  const std::string& kind() const { return kind_; }
-  const std::optional<std::string>& argument() const { return argument_; }
-  const char* what() const noexcept override;
-
- protected:
-  Error(std::string kind, std::optional<std::string> argument);
-
- private:
-  std::string kind_;
-  std::optional<std::string> argument_;
-};
-
+// Stages raise these and do not catch them; the driver reports whatever
+// escapes.
 struct Failure : Error {
-  explicit Failure(std::string message) : Error("Failure", std::move(message)) {}
+  explicit Failure(std::string message) : Error(ErrorKind::Failure, std::move(message)) {}
   const std::string& message() const { return *argument(); }
 };
 
 // A file or a stream that could not be read or written: "<name>: <cause>".
 struct SystemError : Error {
-  explicit SystemError(std::string text) : Error("Sys_error", std::move(text)) {}
+  explicit SystemError(std::string text) : Error(ErrorKind::SystemError, std::move(text)) {}
 };
 
 struct DivisionByZero : Error {
-  DivisionByZero() : Error("Division_by_zero", std::nullopt) {}
+  DivisionByZero() : Error(ErrorKind::DivisionByZero, std::nullopt) {}
 };
 
 // What reading a text gives where the text may not be readable: the value,

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart.h"
+#include <sorvo/chart.h>
 
 namespace sorvo::view {
 

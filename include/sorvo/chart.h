@@ -1,9 +1,12 @@
-// The chart record: what a chart file says, header and bars. Only the bars
-// feed the analysis; the other fields are read and validated.
+// A chart as its file writes it: the header values and the bars, each chord
+// symbol with its beats. Only the bars feed the analysis; the other fields
+// are read and checked. Read one from a chart file's text, or build one in
+// code.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -88,6 +91,53 @@ struct Chart {
   // The text the chart was read from, which the bars' chord names point into;
   // copies of the chart share it.
   std::shared_ptr<const std::string> text;
+};
+
+// Reads a chart from the text of a chart file. Throws Error (a Failure, with
+// the line it was found on) for text that is no chart: "Invalid input line:
+// Tempo 120", "Empty bar: |C || D |".
+Chart read_chart(std::string text);
+// Reads the chart file at path. Throws Error as read_chart does, or a
+// Sys_error "<path>: <cause>" when the file cannot be read; either names the
+// file.
+Chart read_chart_file(const std::string& path);
+
+// A chart built in code, bar by bar, each chord symbol with its beats:
+//
+//   sorvo::Chart chart = sorvo::ChartBuilder().name("Blues").key("F")
+//                            .bar({{"F7", 4}}).bar({{"Bb7", 2}, {"Bdim7", 2}}).build();
+//
+// The symbols are read as a chart file's (see the chart format); a symbol the
+// analysis cannot read fails when the chart is analysed.
+class ChartBuilder {
+ public:
+  ChartBuilder& name(std::string name);
+  ChartBuilder& key(std::string key);
+  ChartBuilder& style(std::string style);
+  ChartBuilder& tempo(std::int64_t tempo);
+  // The beats of a bar as the chart's meter says them: 3 for 3/4, else 4.
+  // The bars' own beats are those their chords are given.
+  ChartBuilder& meter(std::int64_t beats);
+  // A bar of chords. Throws Error (Failure) for a bar without a chord or a
+  // chord of fewer than zero beats.
+  ChartBuilder& bar(std::initializer_list<std::pair<std::string_view, std::int64_t>> chords);
+  Chart build() const;
+
+ private:
+  // Where a symbol stands in symbols_, and its beats.
+  struct Placed {
+    std::size_t start;
+    std::size_t size;
+    std::int64_t beats;
+  };
+  std::string name_;
+  std::optional<std::string> key_;
+  std::optional<std::string> style_;
+  std::int64_t tempo_ = 120;
+  std::int64_t meter_ = 4;
+  std::string symbols_;
+  std::vector<Placed> chords_;
+  std::vector<std::size_t> bar_ends_;
 };
 
 }  // namespace sorvo

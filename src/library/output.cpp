@@ -1,0 +1,29 @@
+// The outputs of the commands, made from a public analysis.
+
+#include <sorvo/output.h>
+
+#include "analysis/analysed_chart.h"
+#include "exporting/chord_rows.h"
+#include "exporting/summary.h"
+#include "exporting/table.h"
+#include "render/layout.h"
+#include "render/text_printer.h"
+
+namespace sorvo {
+
+std::string analysis_text(const Analysis& analysis) {
+  std::string text;
+  render::print_layout(render::lay_out(analysis.record()), [&](const std::string& block) { text += block; });
+  return text;
+}
+
+Table chord_rows(const Analysis& analysis, std::string_view file) {
+  return Table{exporting::chord_columns, exporting::chord_rows(std::string(file), analysis.record())};
+}
+
+Table summary_row(const Analysis& analysis, std::string_view file) {
+  return Table{exporting::summary_columns,
+               {exporting::summary_values(exporting::summarise(std::string(file), analysis.record()))}};
+}
+
+}  // namespace sorvo

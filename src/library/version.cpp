@@ -1,0 +1,7 @@
+#include <sorvo/version.h>
+
+namespace sorvo {
+
+std::string_view version() { return SORVO_VERSION; }
+
+}  // namespace sorvo
