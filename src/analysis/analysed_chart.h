@@ -52,11 +52,11 @@ struct ChordSymbol {
   SimplifiedChord chord;
 };
 
-// A stretch of analysed chords read in one key.
-struct KeyArea {
+// A key region as the analysed chart holds it: a stretch of analysed chords
+// read in one key.
+struct KeyRegionSpan {
   Key key;
-  std::uint32_t first;  // index of its first analysed chord
-  std::uint32_t last;   // index of its last analysed chord
+  ChordSpan chords;
 };
 
 struct AnalysedChart {
@@ -71,7 +71,7 @@ struct AnalysedChart {
   // Kept in blocks: a long chart's chords are many.
   BlockList<WrittenChord> written;
   BlockList<AnalysedChord> chords;
-  std::vector<KeyArea> regions;
+  std::vector<KeyRegionSpan> regions;
   std::vector<Group> groups;
   // Each distinct symbol of the chart, once.
   std::vector<ChordSymbol> symbols;

@@ -22,10 +22,10 @@ void Flattening::add(std::size_t region, const Key& key, const AnnotatedElement&
   const std::uint32_t first = index_of(chart_.chords.size());
   if (region != current_region_) {
     current_region_ = region;
-    chart_.regions.push_back(KeyArea{key, first, first});
+    chart_.regions.push_back(KeyRegionSpan{key, {first, first}});
   }
   add_element(element, index_of(chart_.regions.size() - 1));
-  chart_.regions.back().last = index_of(chart_.chords.size() - 1);
+  chart_.regions.back().chords.last = index_of(chart_.chords.size() - 1);
 }
 
 AnalysedChart Flattening::take() {
@@ -111,18 +111,6 @@ void Flattening::resolve_pending(std::uint32_t chord) {
     }
     return start > arrow.target_time || start > arrow.passing_time;
   });
-}
-
-AnalysedChart flattened(std::vector<AnnotatedRegion> labelled) {
-  Flattening flat;
-  for (std::size_t r = 0; r < labelled.size(); ++r) {
-    for (AnnotatedElement& element : labelled[r].elements) {
-      flat.add(r, labelled[r].key, element);
-      // Laid out: the element can go.
-      [[maybe_unused]] const AnnotatedElement done = std::move(element);
-    }
-  }
-  return flat.take();
 }
 
 }  // namespace sorvo::analysis

@@ -55,7 +55,4 @@ class Flattening {
   std::optional<std::size_t> current_region_;
 };
 
-// A whole chart's labelled regions laid out flat.
-AnalysedChart flattened(std::vector<AnnotatedRegion> labelled);
-
 }  // namespace sorvo::analysis

@@ -216,16 +216,6 @@ void annotate(std::vector<KeyRegion> regions, const LabelledElementSink& take) {
   }
 }
 
-std::vector<AnnotatedRegion> annotate(std::vector<KeyRegion> regions) {
-  std::vector<AnnotatedRegion> result;
-  result.reserve(regions.size());
-  for (const KeyRegion& region : regions) result.push_back({region.key, {}});
-  annotate(std::move(regions), [&](std::size_t region, const Key&, AnnotatedElement element) {
-    result[region].elements.push_back(std::move(element));
-  });
-  return result;
-}
-
 std::optional<Annotation> chord_reading(const Note& key_root, const SimplifiedChord& chord,
                                         const std::optional<Onward>& next) {
   if (is_dominant_seventh(chord)) {

@@ -55,22 +55,15 @@ struct AnnotatedChord {
 using AnnotatedElement = Element<AnnotatedChord>;
 using Labelled = element::Tree<AnnotatedChord>;
 
-struct AnnotatedRegion {
-  Key key;
-  std::vector<AnnotatedElement> elements;
-};
-
 namespace annotation {
 
 // Labels every chord of every region in the region's key; nothing looks
 // across a region's end. Throws Failure "No annotation for chord" for a chain
-// of dominants whose first chord has no dominant reading. Each region's
+// of dominants whose first chord has no dominant reading. Each labelled
+// element is handed to take as soon as it is made, with the index of its
+// region (from 0) and the region's key, in time order; each region's
 // elements are let go as soon as they are labelled, so that a long chart is
 // not held twice over.
-std::vector<AnnotatedRegion> annotate(std::vector<KeyRegion> regions);
-
-// The same, handing each labelled element to take as soon as it is made,
-// with the index of its region (from 0) and the region's key, in time order.
 using LabelledElementSink = std::function<void(std::size_t region, const Key& key, AnnotatedElement element)>;
 void annotate(std::vector<KeyRegion> regions, const LabelledElementSink& take);
 

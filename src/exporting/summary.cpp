@@ -40,11 +40,11 @@ ChartSummary summarise(const std::string& file, const AnalysedChart& chart) {
   summary.bars = static_cast<std::int64_t>(chart.bars);
   summary.regions = static_cast<std::int64_t>(chart.regions.size());
   std::map<std::string, Rational> beats_in_key;
-  for (const KeyArea& region : chart.regions) {
+  for (const KeyRegionSpan& region : chart.regions) {
     const std::string key = region.key.name();
     summary.keys += (summary.keys.empty() ? "" : " ") + key;
     Rational& beats = beats_in_key[key];
-    for (std::uint32_t c = region.first; c <= region.last; ++c) beats += chart.chords[c].duration;
+    for (std::uint32_t c = region.chords.first; c <= region.chords.last; ++c) beats += chart.chords[c].duration;
   }
   for (const AnalysedChord& chord : chart.chords) {
     summary.beats += chord.duration;

@@ -43,9 +43,9 @@ std::vector<Analysis::Chord> Analysis::chords() const {
 std::vector<Analysis::Region> Analysis::regions() const {
   std::vector<Region> regions;
   regions.reserve(chart_->regions.size());
-  for (const KeyArea& region : chart_->regions) {
+  for (const KeyRegionSpan& region : chart_->regions) {
     regions.push_back(Region{region.key.name(), region.key.tonic.to_string(), region.key.is_minor,
-                             ChordSpan{region.first, region.last}});
+                             region.chords});
   }
   return regions;
 }

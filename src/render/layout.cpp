@@ -77,8 +77,8 @@ std::vector<SlotKey> slot_keys(const AnalysedChart& chart, const Grid& grid) {
   std::vector<SlotKey> keys;
   keys.reserve(chart.regions.size());
   std::size_t from = 0;
-  for (const KeyArea& region : chart.regions) {
-    if (const auto slot = slot_at(grid, chart.chords[region.first].onset, from)) {
+  for (const KeyRegionSpan& region : chart.regions) {
+    if (const auto slot = slot_at(grid, chart.chords[region.chords.first].onset, from)) {
       keys.push_back(SlotKey{*slot, region.key});
       from = static_cast<std::size_t>(*slot);
     }

@@ -91,11 +91,11 @@ void append_chords(std::string& out, const AnalysedChart& chart, std::uint32_t s
 void append_regions_and_groups(std::string& out, const AnalysedChart& chart, std::uint32_t shown) {
   out += ",\"regions\":[";
   bool first = true;
-  for (const KeyArea& region : chart.regions) {
-    if (region.first >= shown) break;
+  for (const KeyRegionSpan& region : chart.regions) {
+    if (region.chords.first >= shown) break;
     out += first ? "[" : ",[";
-    out += script_safe_string(region.key.name()) + "," + std::to_string(region.first) + "," +
-           std::to_string(std::min(region.last, shown - 1)) + "]";
+    out += script_safe_string(region.key.name()) + "," + std::to_string(region.chords.first) + "," +
+           std::to_string(std::min(region.chords.last, shown - 1)) + "]";
     first = false;
   }
   out += "],\"groups\":[";

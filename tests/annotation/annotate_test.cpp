@@ -62,10 +62,21 @@ Key key_named(const std::string& name) {
   return Key{Note::of_string(minor ? name.substr(0, name.size() - 1) : name), minor};
 }
 
-std::vector<AnnotatedRegion> annotate(const std::vector<std::pair<std::string, std::vector<AnalysisElement>>>& regions) {
+// A region's key and its labelled elements.
+struct LabelledRegion {
+  Key key;
+  std::vector<AnnotatedElement> elements;
+};
+
+std::vector<LabelledRegion> annotate(const std::vector<std::pair<std::string, std::vector<AnalysisElement>>>& regions) {
   std::vector<KeyRegion> keyed;
   for (const auto& [key, elements] : regions) keyed.push_back({key_named(key), elements});
-  return annotation::annotate(keyed);
+  std::vector<LabelledRegion> labelled;
+  annotation::annotate(keyed, [&](std::size_t region, const Key& key, AnnotatedElement element) {
+    if (region == labelled.size()) labelled.push_back({key, {}});
+    labelled.at(region).elements.push_back(std::move(element));
+  });
+  return labelled;
 }
 
 std::vector<AnnotatedElement> annotate_one(const std::string& key, const std::vector<AnalysisElement>& elements) {

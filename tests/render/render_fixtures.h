@@ -52,8 +52,20 @@ using sorvo::testing::passing_chord;
 using sorvo::testing::turnaround;
 using sorvo::testing::two_five;
 
+// A region's key and its labelled elements.
+struct LabelledRegion {
+  Key key;
+  std::vector<AnnotatedElement> elements;
+};
+
 // A chart's labelled regions, laid out flat as the analysed chart holds them.
-inline AnalysedChart flat(std::vector<AnnotatedRegion> regions) { return analysis::flattened(std::move(regions)); }
+inline AnalysedChart flat(const std::vector<LabelledRegion>& regions) {
+  analysis::Flattening flattening;
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    for (const AnnotatedElement& element : regions[r].elements) flattening.add(r, regions[r].key, element);
+  }
+  return flattening.take();
+}
 
 // Analysed chords, as the grid and the layout read them: arrows name their
 // targets by index.
