@@ -43,6 +43,10 @@ class Error : public std::exception {
   // The same error, said of this file and line (a line already known stays).
   Error in_file(std::string file, std::optional<int> line = std::nullopt) const;
 
+ protected:
+  // For a stage that knows where in its text the error was found.
+  void set_line(int line) { line_ = line; }
+
  private:
   ErrorKind kind_;
   std::optional<std::string> argument_;

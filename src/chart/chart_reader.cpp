@@ -225,17 +225,23 @@ Chart read_chart(std::string text) {
   // outgrown; what is not used is never touched.
   chart.bars.reserve(content.size() / 2, content.size() / 2);
   BarReader bars(chart.bars);
-  while (!content.empty()) {
-    const std::size_t newline = content.find('\n');
-    const std::string_view line = content.substr(0, newline);
-    content.remove_prefix(newline == std::string_view::npos ? content.size() : newline + 1);
+  int line_number = 0;
+  try {
+    while (!content.empty()) {
+      const std::size_t newline = content.find('\n');
+      const std::string_view line = content.substr(0, newline);
+      content.remove_prefix(newline == std::string_view::npos ? content.size() : newline + 1);
+      ++line_number;
 
-    if (is_blank_line(line)) continue;
-    if (line.front() == '|') {
-      bars.read_line(line, chart.rhythm.meter);
-    } else if (!read_header(chart, line)) {
-      throw Failure("Invalid input line: " + std::string(line));
+      if (is_blank_line(line)) continue;
+      if (line.front() == '|') {
+        bars.read_line(line, chart.rhythm.meter);
+      } else if (!read_header(chart, line)) {
+        throw Failure("Invalid input line: " + std::string(line));
+      }
     }
+  } catch (const Failure& failure) {
+    throw failure.on_line(line_number);
   }
   return chart;
 }

@@ -21,6 +21,7 @@ Chart read(const std::string& path);
 std::string read_file(const std::string& path);
 
 // Reads a chart from the whole content of a file (the chart keeps a copy).
+// A chart that is not valid throws Failure, with the line it was found on.
 Chart read_chart(std::string text);
 
 // The beats of a bar under a Meter header: three for "3/4", four for any

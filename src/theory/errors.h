@@ -18,6 +18,12 @@ namespace sorvo {
 struct Failure : Error {
   explicit Failure(std::string message) : Error(ErrorKind::Failure, std::move(message)) {}
   const std::string& message() const { return *argument(); }
+  // The same failure, found on the given line of its text (from 1).
+  Failure on_line(int line) const {
+    Failure placed = *this;
+    placed.set_line(line);
+    return placed;
+  }
 };
 
 // A file or a stream that could not be read or written: "<name>: <cause>".

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/failure_message.h"
+#include "theory/errors.h"
 #include "theory/utils.h"
 
 namespace sorvo {
@@ -149,6 +150,22 @@ TEST(ReadChart, Failures) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(failure_of(c.content), c.message) << c.content;
+  }
+}
+
+TEST(ReadChart, AFailureNamesItsLine) {
+  struct Case {
+    std::string content;
+    int line;
+  };
+  for (const Case& c : {Case{"Tempo: fast\n", 1}, Case{"Name: A\n\n  \n|C | G7 |\n|_ || D |\n", 5},
+                        Case{"|C |\r\nChorus: bars\r\n", 2}, Case{"|C |\nfree text", 2}}) {
+    try {
+      chart_reader::read_chart(c.content);
+      ADD_FAILURE() << "no failure: " << c.content;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.line(), c.line) << c.content;
+    }
   }
 }
 
