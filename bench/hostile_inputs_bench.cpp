@@ -19,7 +19,7 @@
 #include "child_process.h"
 #include "driver/command.h"
 #include "import/importer.h"
-#include "import/input_file.h"
+#include "report/input.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ std::string ignored_tokens(std::size_t size) {
 sorvo::bench::Run import_file(const std::string& path) {
   return sorvo::bench::run_in_child([&] {
     std::FILE* out = std::fopen("/dev/null", "w");
-    for (const sorvo::import::ImportedTune& tune : sorvo::import::import_text(sorvo::import::read_input(path))) {
+    for (const sorvo::import::ImportedTune& tune : sorvo::import::import_text(sorvo::report::read_input(path))) {
       std::fwrite(tune.chart.data(), 1, tune.chart.size(), out);
     }
     std::fclose(out);

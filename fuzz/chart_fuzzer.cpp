@@ -13,7 +13,7 @@
 #include <string>
 
 #include "driver/command.h"
-#include "driver/error_report.h"
+#include "report/error_text.h"
 #include "theory/errors.h"
 
 namespace {
@@ -44,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sorvo::driver::process_file(file.path, analysis, analyser);
   } catch (const sorvo::Error& error) {
     // The report the user would see must be printable for any message.
-    (void)sorvo::driver::format_escaped(error);
-    (void)sorvo::driver::format_raw(error);
+    (void)sorvo::report::format_escaped(error);
+    (void)sorvo::report::format_raw(error);
   } catch (const std::bad_alloc& error) {
-    (void)sorvo::driver::format_escaped(error);
+    (void)sorvo::report::format_escaped(error);
   }
   return 0;
 }

@@ -246,8 +246,6 @@ Chart read_chart(std::string text) {
   return chart;
 }
 
-std::string read_file(const std::string& path) { return read_bytes(path); }
-
 Chart read(const std::string& path) { return read_chart(read_bytes(path)); }
 
 }  // namespace sorvo::chart_reader

@@ -16,10 +16,6 @@ namespace sorvo::chart_reader {
 // be opened or read, and Failure for an invalid chart.
 Chart read(const std::string& path);
 
-// The whole content of the file at path; Sys_error "<path>: <cause>" when it
-// cannot be opened or read.
-std::string read_file(const std::string& path);
-
 // Reads a chart from the whole content of a file (the chart keeps a copy).
 // A chart that is not valid throws Failure, with the line it was found on.
 Chart read_chart(std::string text);

@@ -1,11 +1,11 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "report/output.h"
+#include "report/terminal_text.h"
 
 namespace sorvo::cli {
 namespace {
@@ -62,9 +62,13 @@ std::variant<std::vector<std::string>, int> read_arguments(const Command& comman
 }
 
 int usage_error(const Command& command, std::string_view message) {
-  std::fprintf(stderr, "%.*s: %.*s\n%.*sTry '%.*s --help'.\n", static_cast<int>(command.name.size()), command.name.data(),
-               static_cast<int>(message.size()), message.data(), static_cast<int>(command.usage.size()),
-               command.usage.data(), static_cast<int>(command.name.size()), command.name.data());
+  report::complain(command.name, report::escaped(message) + "\n" + std::string(command.usage) + "Try '" +
+                                     std::string(command.name) + " --help'.");
+  return 2;
+}
+
+int fail(const Command& command, std::string_view message) {
+  report::complain(command.name, report::escaped(message));
   return 2;
 }
 
@@ -74,12 +78,10 @@ bool is_one_of(const std::string& path, std::span<const std::string> inputs) {
 }
 
 int print(const Command& command, std::string_view text, int status) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  const int error = written ? 0 : errno;
-  if (std::fflush(stdout) == 0 && written) return status;
-  std::fprintf(stderr, "%.*s: cannot write standard output: %s\n", static_cast<int>(command.name.size()),
-               command.name.data(), std::strerror(error != 0 ? error : errno));
-  return 2;
+  report::Output output;
+  output.write(text);
+  if (const std::optional<std::string> failure = output.close()) return fail(command, *failure);
+  return status;
 }
 
 }  // namespace sorvo::cli

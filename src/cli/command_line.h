@@ -47,9 +47,13 @@ using UsageError = std::function<int(const std::string& message)>;
 std::variant<std::vector<std::string>, int> read_arguments(const Command& command, std::span<const Option> options,
                                                            const UsageError& usage_error, int argc, char** argv);
 
-// Reports a usage error on standard error: the message, the usage line and
-// where to find help; returns the exit status 2.
+// Reports a usage error on standard error: the message (escaped), the usage
+// line and where to find help; returns the exit status 2.
 int usage_error(const Command& command, std::string_view message);
+
+// Reports an error that ends the run on standard error, "COMMAND: MESSAGE"
+// with the message escaped; returns the exit status 2.
+int fail(const Command& command, std::string_view message);
 
 // Whether the file at path is one of the inputs, which opening it for
 // writing would empty before it is read.

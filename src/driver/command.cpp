@@ -8,7 +8,7 @@
 
 #include "chart/chart_reader.h"
 #include "analysis/analyser.h"
-#include "driver/error_report.h"
+#include "report/error_text.h"
 #include "render/layout.h"
 #include "render/text_printer.h"
 #include "theory/errors.h"
@@ -45,7 +45,7 @@ void flush_output(std::FILE* stream) {
 
 // Reports an error that ended the run: the first line, then the analyses
 // already written for earlier files, then the second line.
-int report(const std::string& escaped_form, const std::string& raw_form) {
+int report_failure(const std::string& escaped_form, const std::string& raw_form) {
   write(stderr, "Uncaught exception: " + escaped_form + "\n");
   std::fflush(stderr);
   std::fflush(stdout);
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) process_file(argv[i], stdout, analyser);
     flush_output(stdout);
   } catch (const std::exception& error) {
-    return report(format_escaped(error), format_raw(error));
+    return report_failure(report::format_escaped(error), report::format_raw(error));
   }
   return 0;
 }

@@ -1,15 +1,10 @@
 // sorvo-export: writes the analysis of chart files as a table for data tools,
 // one row per chord of each chart, or one line per chart with --summary.
 #include <array>
-#include <cerrno>
 #include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <exception>
-#include <iostream>
 #include <optional>
 #include <span>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,10 +14,13 @@
 #include "analysis/analyser.h"
 #include "chart/chart_reader.h"
 #include "cli/command_line.h"
-#include "driver/error_report.h"
 #include "exporting/chord_rows.h"
 #include "exporting/summary.h"
 #include "exporting/table.h"
+#include "report/error_text.h"
+#include "report/input.h"
+#include "report/output.h"
+#include "report/terminal_text.h"
 
 namespace {
 
@@ -48,8 +46,8 @@ constexpr std::string_view help =
     "  --help          print this help and exit\n"
     "  --version       print the version and exit\n"
     "\n"
-    "Exit status: 0 when every chart was analysed, 1 when some failed, 2 for a usage\n"
-    "error or an output that cannot be written.\n";
+    "Exit status: 0 when every chart was analysed; 1 when a chart failed (each is reported,\n"
+    "the others are still written); 2 for a usage error or an output that cannot be written.\n";
 
 enum class Table { Chords, Summary, Totals };
 
@@ -64,34 +62,9 @@ constexpr sorvo::cli::Command command{"sorvo-export", usage, help, SORVO_VERSION
 
 int usage_error(const std::string& message) { return sorvo::cli::usage_error(command, message); }
 
-// Writes the table and remembers the first failed write.
-class Output {
- public:
-  explicit Output(std::FILE* stream) : stream_(stream) {}
-  void write(const std::string& text) {
-    if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size() && error_ == 0) error_ = errno;
-  }
-  // The error number of the first failed write or of closing, 0 when all went through.
-  int close() {
-    const bool closed = stream_ == stdout ? std::fflush(stream_) == 0 : std::fclose(stream_) == 0;
-    if (!closed && error_ == 0) error_ = errno;
-    return error_;
-  }
-
- private:
-  std::FILE* stream_;
-  int error_ = 0;
-};
-
-std::string standard_input() {
-  std::ostringstream bytes;
-  bytes << std::cin.rdbuf();
-  return bytes.str();
-}
-
 // Analyses every chart and writes its rows, or its summary line, as soon as
 // it is done; the exit status is 1 when a chart failed.
-int export_charts(const Options& options, Output& output) {
+int export_charts(const Options& options, sorvo::report::Output& output) {
   const auto columns = options.table == Table::Chords ? std::span<const Column>(chord_columns)
                                                       : std::span<const Column>(summary_columns);
   output.write(header_line(options.format, columns));
@@ -101,8 +74,8 @@ int export_charts(const Options& options, Output& output) {
   for (const std::string& file : options.charts) {
     std::string lines;
     try {
-      const sorvo::AnalysedChart chart = analyser.analyse(
-          file == "-" ? sorvo::chart_reader::read_chart(standard_input()) : sorvo::chart_reader::read(file));
+      const sorvo::AnalysedChart chart =
+          analyser.analyse(sorvo::chart_reader::read_chart(sorvo::report::read_input(file)));
       if (options.table == Table::Chords) {
         for (const auto& row : chord_rows(file, chart)) lines += row_line(options.format, columns, row);
       } else {
@@ -111,7 +84,7 @@ int export_charts(const Options& options, Output& output) {
         if (options.table == Table::Summary) lines = row_line(options.format, columns, summary_values(summary));
       }
     } catch (const std::exception& error) {
-      std::cerr << "sorvo-export: " << file << ": " << sorvo::driver::format_escaped(error) << "\n";
+      sorvo::report::complain(command.name, sorvo::report::input_failure(file, error));
       status = 1;
       continue;
     }
@@ -144,21 +117,13 @@ int main(int argc, char** argv) {
   options.charts = std::get<std::vector<std::string>>(std::move(arguments));
   if (options.charts.empty()) return usage_error("no chart given");
   if (!options.output.empty() && sorvo::cli::is_one_of(options.output, options.charts)) {
-    std::cerr << "sorvo-export: cannot write " << options.output << ": it is also a chart to read\n";
-    return 2;
+    return sorvo::cli::fail(command, "cannot write " + options.output + ": it is also a chart to read");
   }
 
-  std::FILE* stream = options.output.empty() ? stdout : std::fopen(options.output.c_str(), "wb");
-  if (stream == nullptr) {
-    std::cerr << "sorvo-export: cannot write " << options.output << ": " << std::strerror(errno) << "\n";
-    return 2;
-  }
-  Output output(stream);
+  sorvo::report::Output output =
+      options.output.empty() ? sorvo::report::Output() : sorvo::report::Output(options.output);
+  if (const std::optional<std::string> failure = output.failure()) return sorvo::cli::fail(command, *failure);
   const int status = export_charts(options, output);
-  if (const int error = output.close(); error != 0) {
-    const std::string shown = options.output.empty() ? "standard output" : options.output;
-    std::cerr << "sorvo-export: cannot write " << shown << ": " << std::strerror(error) << "\n";
-    return 2;
-  }
+  if (const std::optional<std::string> failure = output.close()) return sorvo::cli::fail(command, *failure);
   return status;
 }

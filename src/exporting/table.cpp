@@ -3,16 +3,11 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "report/json_string.h"
 #include "theory/utf8.h"
 
 namespace sorvo::exporting {
 namespace {
-
-std::string unicode_escape(unsigned code) {
-  char text[7];
-  std::snprintf(text, sizeof text, "\\u%04x", code);
-  return text;
-}
 
 bool is_digits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -68,37 +63,6 @@ std::string tsv_escaped(std::string_view value) {
   return out;
 }
 
-std::string json_string(std::string_view value) {
-  std::string out = "\"";
-  out.reserve(value.size() + 2);
-  while (!value.empty()) {
-    const char c = value.front();
-    const auto code = static_cast<unsigned char>(c);
-    std::size_t used = 1;
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (code < 0x20 || code == 0x7F) {
-      out += unicode_escape(code);
-    } else if (code < 0x80) {
-      out += c;
-    } else if ((used = utf8_sequence_length(value)) > 0) {
-      out += value.substr(0, used);
-    } else {
-      used = 1;
-      out += unicode_escape(code);
-    }
-    value.remove_prefix(used);
-  }
-  return out + "\"";
-}
-
 std::string header_line(Format format, std::span<const Column> columns) {
   if (format == Format::JsonLines) return "";
   std::string line;
@@ -120,14 +84,14 @@ std::string row_line(Format format, std::span<const Column> columns, std::span<c
       continue;
     }
     if (i > 0) line += ",";
-    line += json_string(columns[i].name);
+    line += report::json_string(columns[i].name);
     line += ":";
     if (columns[i].type == ColumnType::Number && value.empty()) {
       line += "null";
     } else if (columns[i].type == ColumnType::Number && is_json_number(value)) {
       line += value;
     } else {
-      line += json_string(value);
+      line += report::json_string(value);
     }
   }
   return line + (format == Format::Tsv ? "\n" : "}\n");

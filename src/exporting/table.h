@@ -25,10 +25,8 @@ std::string row_line(Format format, std::span<const Column> columns, std::span<c
 
 // A value with tab, newline, carriage return and backslash written as \t, \n,
 // \r and \\, so that it stays within its cell, and in valid UTF-8: a byte
-// that is not part of a valid UTF-8 sequence is read as Latin-1.
+// that is not part of a valid UTF-8 sequence is read as Latin-1, as
+// report::json_string reads it.
 std::string tsv_escaped(std::string_view value);
-// A JSON string literal, quotes included. Valid UTF-8 is kept as it is; a
-// byte that is not part of a valid UTF-8 sequence is read as Latin-1.
-std::string json_string(std::string_view value);
 
 }  // namespace sorvo::exporting

@@ -1,9 +1,6 @@
 // sorvo-import: converts iReal Pro playlists and links, **jazz files and
 // MusicXML scores into chart files, with one report line per tune.
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -14,17 +11,20 @@
 
 #include "cli/command_line.h"
 #include "import/importer.h"
-#include "import/input_file.h"
 #include "import/metadata_table.h"
 #include "import/output_folder.h"
 #include "import/report_text.h"
 #include "import/titles.h"
+#include "report/input.h"
+#include "report/output.h"
+#include "report/terminal_text.h"
+#include "theory/errors.h"
 
 namespace {
 
 using sorvo::import::ImportedTune;
 using sorvo::import::MetadataTable;
-using sorvo::import::escaped;
+using sorvo::report::escaped;
 
 constexpr std::string_view usage = "Usage: sorvo-import [-o DIR] [--force] INPUT...\n";
 
@@ -47,9 +47,9 @@ constexpr std::string_view help =
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
-    "Exit status: 0 when every tune was written, 1 when a tune was skipped, 2 for a usage\n"
-    "error, an input that cannot be read, a report that cannot be written or a metadata\n"
-    "table that cannot be read or written.\n";
+    "Exit status: 0 when every tune was written; 1 when an input or a tune failed (each is\n"
+    "reported, the others are still written); 2 for a usage error or an output that cannot\n"
+    "be written: the folder, its metadata table or the report.\n";
 
 struct Options {
   std::filesystem::path directory;
@@ -57,37 +57,21 @@ struct Options {
   std::vector<std::string> inputs;
 };
 
-// Standard output, remembering the first write that failed.
-class Report {
- public:
-  void line(const std::string& text) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && error_ == 0) error_ = errno;
-  }
-  // The exit status once everything is written: 2, with a message, when the
-  // report did not reach standard output.
-  int finish(int status) {
-    if (std::fflush(stdout) != 0 && error_ == 0) error_ = errno;
-    if (error_ == 0) return status;
-    std::fprintf(stderr, "sorvo-import: cannot write standard output: %s\n", std::strerror(error_));
-    return 2;
-  }
-
- private:
-  int error_ = 0;
-};
-
 constexpr sorvo::cli::Command command{"sorvo-import", usage, help, SORVO_VERSION};
 
-int usage_error(const std::string& message) { return sorvo::cli::usage_error(command, escaped(message)); }
+int usage_error(const std::string& message) { return sorvo::cli::usage_error(command, message); }
 
-int input_error(const std::string& message) {
-  std::fprintf(stderr, "sorvo-import: %s\n", escaped(message).c_str());
-  return 2;
+int fail(const std::string& message) { return sorvo::cli::fail(command, message); }
+
+// Reports an input that gives no tune; the others are still imported.
+int input_failed(const std::string& message) {
+  sorvo::report::complain(command.name, escaped(message));
+  return 1;
 }
 
 class Importer {
  public:
-  Importer(const std::filesystem::path& directory, bool force, Report& report)
+  Importer(const std::filesystem::path& directory, bool force, sorvo::report::Output& report)
       : folder_(directory), force_(force), report_(report) {}
 
   // Reads the folder's metadata table, which the import then updates: false,
@@ -101,40 +85,40 @@ class Importer {
       std::optional<std::string> text = folder_.read(name);
       std::optional<MetadataTable> table = text ? MetadataTable::read(*text) : std::nullopt;
       if (!table) {
-        input_error(path.string() + " is not a metadata table of sorvo-import; move it away to import here");
+        fail(path.string() + " is not a metadata table of sorvo-import; move it away to import here");
         return false;
       }
       table_ = std::move(*table);
       return true;
     } catch (const std::system_error& error) {
-      input_error(std::string("cannot read ") + error.what());
+      fail(std::string("cannot read ") + error.what());
       return false;
     }
   }
 
   // The exit status this input calls for.
   int run(const std::string& input) {
-    const std::string shown = input == "-" ? "standard input" : input;
+    const std::string shown = sorvo::report::input_name(input);
     try {
-      const std::string text = sorvo::import::read_input(input);
+      const std::string text = sorvo::report::read_input(input);
       if (sorvo::import::is_score(input, text)) {
         std::variant<ImportedTune, std::string> score = sorvo::import::import_score(input, text);
-        if (const std::string* reason = std::get_if<std::string>(&score)) return input_error(shown + ": " + *reason);
+        if (const std::string* reason = std::get_if<std::string>(&score)) return input_failed(shown + ": " + *reason);
         ImportedTune tune = std::get<ImportedTune>(std::move(score));
         tune.facts.source = shown;
         return write(tune, shown);
       }
       const std::vector<ImportedTune> tunes = sorvo::import::import_text(text, shown);
-      if (tunes.empty()) return input_error(shown + ": no irealb://, irealbook:// or **jazz data");
+      if (tunes.empty()) return input_failed(shown + ": no irealb://, irealbook:// or **jazz data");
       int status = 0;
       for (const ImportedTune& tune : tunes) status = std::max(status, write(tune, shown));
       return status;
-    } catch (const std::system_error& error) {
-      return input_error("cannot read " + shown + ": " + error.code().message());
-    } catch (const sorvo::import::InputTooLarge& error) {
-      return input_error(shown + ": " + error.what());
+    } catch (const sorvo::SystemError& error) {
+      return input_failed("cannot read " + *error.argument());
+    } catch (const sorvo::report::InputTooLarge& error) {
+      return input_failed(shown + ": " + error.what());
     } catch (const std::bad_alloc&) {
-      return input_error(shown + ": out of memory");
+      return input_failed(shown + ": out of memory");
     }
   }
 
@@ -146,7 +130,7 @@ class Importer {
       folder_.replace(std::string(sorvo::import::metadata_file_name), table_.text());
       return 0;
     } catch (const std::system_error& error) {
-      return input_error(std::string("cannot write ") + error.what());
+      return fail(std::string("cannot write ") + error.what());
     }
   }
 
@@ -165,7 +149,7 @@ class Importer {
       }
       std::vector<std::string> notes = tune.notes;
       if (!kept.empty()) notes.push_back(kept_note(kept));
-      report_.line(escaped(folder_.path_of(name).string() + ": " + std::to_string(tune.bars) +
+      report_.write(escaped(folder_.path_of(name).string() + ": " + std::to_string(tune.bars) +
                            (tune.bars == 1 ? " bar" : " bars") + joined_notes(notes)) + "\n");
       table_.set(name, tune, notes);
       table_changed_ = true;
@@ -176,7 +160,7 @@ class Importer {
   }
 
   int skip(const ImportedTune& tune, const std::string& input, const std::string& reason) {
-    report_.line(escaped("skipped \"" + tune.name + "\" (" + input + "): " + reason + joined_notes(tune.notes)) + "\n");
+    report_.write(escaped("skipped \"" + tune.name + "\" (" + input + "): " + reason + joined_notes(tune.notes)) + "\n");
     return 1;
   }
 
@@ -190,7 +174,7 @@ class Importer {
 
   sorvo::import::OutputFolder folder_;
   bool force_;
-  Report& report_;
+  sorvo::report::Output& report_;
   sorvo::import::FileNames names_;
   MetadataTable table_;
   bool table_changed_ = false;
@@ -200,7 +184,7 @@ class Importer {
 
 int main(int argc, char** argv) {
   Options options;
-  Report report;
+  sorvo::report::Output report;
   const std::array<sorvo::cli::Option, 2> known = {{
       {"--force", "", [&](const std::string&) { return sorvo::cli::assign(options.force, true); }},
       {"-o", "a directory", [&](const std::string& directory) { return sorvo::cli::assign(options.directory, directory); }},
@@ -214,10 +198,12 @@ int main(int argc, char** argv) {
     if (!options.directory.empty()) std::filesystem::create_directories(options.directory);
     importer.emplace(options.directory, options.force, report);
   } catch (const std::system_error& error) {
-    return input_error("cannot create " + options.directory.string() + ": " + error.code().message());
+    return fail("cannot create " + options.directory.string() + ": " + error.code().message());
   }
   if (!importer->read_table()) return 2;
   int status = 0;
   for (const std::string& input : options.inputs) status = std::max(status, importer->run(input));
-  return report.finish(std::max(status, importer->write_table()));
+  status = std::max(status, importer->write_table());
+  if (const std::optional<std::string> failure = report.close()) return fail(*failure);
+  return status;
 }

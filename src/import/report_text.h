@@ -1,6 +1,5 @@
-// How the importer's report shows what it prints: texts from the inputs with
-// their control characters escaped, so that no title can forge a report line
-// or reach the terminal as a command, and long lists cut short.
+// How the importer's report keeps its lines short: long lists cut, large
+// counts written with thousands separators.
 #pragma once
 
 #include <cstddef>
@@ -9,11 +8,6 @@
 #include <vector>
 
 namespace sorvo::import {
-
-// Backslashes and control characters escaped as \\, \n, \t and \ddd (the
-// byte's decimal value), the control characters of UTF-8 (U+0080 to U+009F)
-// included; everything else as it is.
-std::string escaped(std::string_view text);
 
 // 1234567 as "1,234,567".
 std::string with_thousands(std::size_t number);

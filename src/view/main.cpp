@@ -1,12 +1,8 @@
 // sorvo-view: draws the analysis of charts, playlists and **jazz files as
 // one self-contained web page of roadmaps.
 #include <array>
-#include <cerrno>
 #include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <exception>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +12,9 @@
 
 #include "analysis/analyser.h"
 #include "cli/command_line.h"
-#include "driver/error_report.h"
+#include "report/error_text.h"
+#include "report/output.h"
+#include "report/terminal_text.h"
 #include "view/page.h"
 #include "view/tune_sources.h"
 
@@ -41,8 +39,9 @@ constexpr std::string_view help =
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
-    "Exit status: 0 when every tune was drawn, 1 when some could not be analysed, 2 for a\n"
-    "usage error or a page that cannot be written.\n";
+    "Exit status: 0 when every tune was drawn; 1 when an input or a tune failed (each is\n"
+    "reported, the others are still drawn); 2 for a usage error or a page that cannot be\n"
+    "written.\n";
 
 struct Options {
   std::string output = "roadmaps.html";
@@ -74,13 +73,11 @@ int draw_inputs(const std::vector<std::string>& inputs, Page& page) {
           page.add_tune(facts_of(source), analyser.analyse(*source.chart));
           continue;
         } catch (const std::exception& error) {
-          source.failure = sorvo::driver::format_escaped(error);
+          source.failure = source.place + ": " + sorvo::report::format_escaped(error);
         }
       }
-      const std::string where = (input == "-" ? "standard input" : input) +
-                                (source.imported ? ": \"" + source.title + "\"" : "");
-      std::cerr << "sorvo-view: " << where << ": " << source.failure << "\n";
-      page.add_failure(source.title, where + ": " + source.failure);
+      sorvo::report::complain(command.name, source.failure);
+      page.add_failure(source.title, source.failure);
       status = 1;
     }
   }
@@ -103,25 +100,14 @@ int main(int argc, char** argv) {
   if (options.inputs.empty()) return usage_error("no input given");
 
   if (options.output != "-" && sorvo::cli::is_one_of(options.output, options.inputs)) {
-    std::cerr << "sorvo-view: cannot write " << options.output << ": it is also an input to read\n";
-    return 2;
+    return sorvo::cli::fail(command, "cannot write " + options.output + ": it is also an input to read");
   }
-  const bool to_standard_output = options.output == "-";
-  std::FILE* stream = to_standard_output ? stdout : std::fopen(options.output.c_str(), "wb");
-  if (stream == nullptr) {
-    std::cerr << "sorvo-view: cannot write " << options.output << ": " << std::strerror(errno) << "\n";
-    return 2;
-  }
+  sorvo::report::Output output =
+      options.output == "-" ? sorvo::report::Output() : sorvo::report::Output(options.output);
+  if (const std::optional<std::string> failure = output.failure()) return sorvo::cli::fail(command, *failure);
   Page page;
   const int status = draw_inputs(options.inputs, page);
-  const std::string html = page.html();
-  int error = std::fwrite(html.data(), 1, html.size(), stream) == html.size() ? 0 : errno;
-  const bool closed = to_standard_output ? std::fflush(stream) == 0 : std::fclose(stream) == 0;
-  if (!closed && error == 0) error = errno;
-  if (error != 0) {
-    std::cerr << "sorvo-view: cannot write " << (to_standard_output ? "standard output" : options.output) << ": "
-              << std::strerror(error) << "\n";
-    return 2;
-  }
+  output.write(page.html());
+  if (const std::optional<std::string> failure = output.close()) return sorvo::cli::fail(command, *failure);
   return status;
 }

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "exporting/table.h"
+#include "report/json_string.h"
 #include "view/explanation.h"
 
 namespace sorvo::view {
@@ -116,7 +116,7 @@ void append_regions_and_groups(std::string& out, const AnalysedChart& chart, std
 }  // namespace
 
 std::string script_safe_string(std::string_view text) {
-  const std::string json = exporting::json_string(text);
+  const std::string json = report::json_string(text);
   std::string out;
   out.reserve(json.size());
   for (const char c : json) {

@@ -1,63 +1,66 @@
 #include "view/tune_sources.h"
 
 #include <filesystem>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 #include <utility>
 #include <variant>
 
 #include "chart/chart_reader.h"
-#include "driver/error_report.h"
 #include "import/importer.h"
+#include "report/error_text.h"
+#include "report/input.h"
+#include "report/terminal_text.h"
 #include "theory/errors.h"
 
 namespace sorvo::view {
 namespace {
-
-std::string read_input(const std::string& input) {
-  if (input != "-") return chart_reader::read_file(input);
-  std::ostringstream bytes;
-  bytes << std::cin.rdbuf();
-  return bytes.str();
-}
 
 // The input's name as a title, for a tune that names none.
 std::string input_title(const std::string& input) {
   return input == "-" ? "standard input" : std::filesystem::path(input).filename().string();
 }
 
+std::string input_place(const std::string& input) { return report::escaped(report::input_name(input)); }
+
 TuneSource chart_source(const std::string& input, Chart chart) {
   std::string title = chart.name.empty() ? input_title(input) : chart.name;
-  return TuneSource{std::move(title), std::nullopt, std::move(chart), ""};
+  return TuneSource{std::move(title), std::nullopt, std::move(chart), input_place(input), ""};
 }
 
-TuneSource imported_source(const import::ImportedTune& tune) {
-  TuneSource source{tune.name, std::nullopt, std::nullopt, "", true};
+TuneSource imported_source(const import::ImportedTune& tune, std::string place) {
+  TuneSource source{tune.name, std::nullopt, std::nullopt, std::move(place), ""};
   if (!tune.facts.composer.empty()) source.composer = tune.facts.composer;
   if (tune.skipped) {
-    source.failure = *tune.skipped;
+    source.failure = source.place + ": " + report::escaped(*tune.skipped);
     return source;
   }
   try {
     source.chart = chart_reader::read_chart(tune.chart);
   } catch (const std::exception& error) {
-    source.failure = driver::format_escaped(error);
+    source.failure = source.place + ": " + report::format_escaped(error);
   }
   return source;
 }
 
+TuneSource playlist_source(const std::string& input, const import::ImportedTune& tune) {
+  return imported_source(tune, input_place(input) + ": \"" + report::escaped(tune.name) + "\"");
+}
+
+// An input that gives no tune: the failure names the input.
 TuneSource failed_source(const std::string& input, std::string failure) {
-  return TuneSource{input_title(input), std::nullopt, std::nullopt, std::move(failure)};
+  return TuneSource{input_title(input), std::nullopt, std::nullopt, input_place(input), std::move(failure)};
+}
+
+TuneSource failed_source(const std::string& input, const std::exception& error) {
+  return failed_source(input, report::input_failure(input, error));
 }
 
 // A score is the input's one tune, so what goes wrong is told of the input.
 TuneSource score_source(const std::string& input, const std::string& bytes) {
   std::variant<import::ImportedTune, std::string> score = import::import_score(input, bytes);
-  if (std::string* unreadable = std::get_if<std::string>(&score)) return failed_source(input, std::move(*unreadable));
-  TuneSource source = imported_source(std::get<import::ImportedTune>(score));
-  source.imported = false;
-  return source;
+  if (const std::string* unreadable = std::get_if<std::string>(&score)) {
+    return failed_source(input, input_place(input) + ": " + report::escaped(*unreadable));
+  }
+  return imported_source(std::get<import::ImportedTune>(score), input_place(input));
 }
 
 }  // namespace
@@ -65,20 +68,20 @@ TuneSource score_source(const std::string& input, const std::string& bytes) {
 std::vector<TuneSource> tune_sources(const std::string& input) {
   std::string text;
   try {
-    text = read_input(input);
+    text = report::read_input(input);
   } catch (const std::exception& error) {
-    return {failed_source(input, driver::format_escaped(error))};
+    return {failed_source(input, error)};
   }
   if (import::is_score(input, text)) return {score_source(input, text)};
   try {
     return {chart_source(input, chart_reader::read_chart(text))};
   } catch (const Failure& not_a_chart) {
     std::vector<TuneSource> sources;
-    for (const import::ImportedTune& tune : import::import_text(text)) sources.push_back(imported_source(tune));
+    for (const import::ImportedTune& tune : import::import_text(text)) sources.push_back(playlist_source(input, tune));
     if (!sources.empty()) return sources;
-    return {failed_source(input, driver::format_escaped(not_a_chart))};
+    return {failed_source(input, not_a_chart)};
   } catch (const std::exception& error) {
-    return {failed_source(input, driver::format_escaped(error))};
+    return {failed_source(input, error)};
   }
 }
 

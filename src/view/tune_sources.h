@@ -15,8 +15,10 @@ struct TuneSource {
   std::string title;                    // the tune's name, else the input's
   std::optional<std::string> composer;  // when the input names one
   std::optional<Chart> chart;           // none when the tune cannot be read
-  std::string failure;                  // why, when there is no chart
-  bool imported = false;                // one of the tunes of a playlist or link text
+  // How messages name the tune, escaped for the terminal: the input's name,
+  // and for one tune of a playlist or link text its title in quotes.
+  std::string place;
+  std::string failure;  // when there is no chart, the message saying why: the place, then the reason
 };
 
 // The input's tunes; "-" reads standard input. An input that cannot be read,

@@ -142,9 +142,10 @@ TEST(ExportCommand, AFailingChartIsReportedAndTheOthersExported) {
                      "", ""}) +
                 tsv({"last.vrel", "", "", "1", "1", "0", "4", "F", "F", "", "Maj", "F", "1", "I", "IMaj", "", "", "",
                      "", ""}));
-  // The message is the one sorvo reports for the same chart.
+  // The message is the one sorvo reports for the same chart, after the file
+  // and, where the chart reader found the fault, its line.
   EXPECT_EQ(result.err,
-            "sorvo-export: bad.vrel: Failure(\"int_of_string\")\n"
+            "sorvo-export: bad.vrel:1: Failure(\"int_of_string\")\n"
             "sorvo-export: missing.vrel: Sys_error(\"missing.vrel: No such file or directory\")\n"
             "sorvo-export: short.vrel: Failure(\"Chart is shorter than one 4-beat bar\")\n");
   EXPECT_EQ(result.status, 1);
@@ -171,6 +172,9 @@ TEST(ExportCommand, ReadsStandardInputAndNeverWritesOverAChart) {
   const CommandResult from_input = run_command(SORVO_EXPORT_BINARY, {"-"}, waltz, dir.path());
   EXPECT_EQ(from_input.out, replaced_all(from_file.out, "waltz.vrel\t", "-\t"));
   EXPECT_EQ(from_input.status, 0);
+  const CommandResult failing = run_command(SORVO_EXPORT_BINARY, {"-"}, "Name: Bad\n|_ C |\n", dir.path());
+  EXPECT_EQ(failing.err, "sorvo-export: standard input:2: Failure(\"First chord cannot be _\")\n");
+  EXPECT_EQ(failing.status, 1);
 
   for (const std::string& output : std::vector<std::string>{"waltz.vrel", "./waltz.vrel", dir.path() + "/waltz.vrel"}) {
     const CommandResult refused = run_export({"-o", output, "waltz.vrel"}, dir.path());

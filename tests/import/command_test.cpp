@@ -83,7 +83,7 @@ TEST(ImportCommand, ASkippedTuneIsReportedAndTheOthersWritten) {
   EXPECT_EQ(result.status, 1);
 }
 
-TEST(ImportCommand, AnUnreadableInputEndsWithStatusTwoAfterTheOthers) {
+TEST(ImportCommand, AnUnreadableInputIsReportedAndTheOthersImported) {
   TempDir dir;
   std::string jazz = dir.write("tune.jazz", "!!!OTL: Tune\n**jazz\n*M4/4\n*C:\n1C\n=\n1D7\n==\n*-\n");
   std::string neither = dir.write("notes.txt", "no chart here\n");
@@ -91,7 +91,7 @@ TEST(ImportCommand, AnUnreadableInputEndsWithStatusTwoAfterTheOthers) {
   EXPECT_EQ(result.err, "sorvo-import: cannot read " + dir.path() + "/missing.txt: No such file or directory\n" +
                             "sorvo-import: " + neither + ": no irealb://, irealbook:// or **jazz data\n");
   EXPECT_EQ(result.out, dir.path() + "/tune.vrel: 2 bars\n" + dir.path() + "/tune-2.vrel: 2 bars\n");
-  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.status, 1);
 }
 
 TEST(ImportCommand, AFileHoldingSomethingElseIsKeptUnlessForced) {
@@ -142,13 +142,6 @@ TEST(ImportCommand, LongAndHostileTitlesGiveSafeNamesAndEscapedReports) {
   EXPECT_EQ(result.status, 1);
 }
 
-TEST(ImportCommand, EndlessOrOversizedInputsAreRefused) {
-  CommandResult endless = run_import({"/dev/zero"});
-  EXPECT_EQ(endless.err, "sorvo-import: /dev/zero: larger than 16 MiB, the most one input may hold\n");
-  EXPECT_EQ(endless.out, "");
-  EXPECT_EQ(endless.status, 2);
-}
-
 TEST(ImportCommand, AReportThatCannotBeWrittenEndsWithStatusTwo) {
   TempDir dir;
   const std::string input = dir.write("list.txt", "irealb://" + song("Tune", "T44C |") + "\n");
@@ -191,7 +184,7 @@ TEST(ImportCommand, RunningOutOfMemoryIsReported) {
                                                  SORVO_IMPORT_BINARY, dir.path(), big, small});
   EXPECT_EQ(result.err, "sorvo-import: " + big + ": out of memory\n");
   EXPECT_EQ(result.out, dir.path() + "/tune.vrel: 1 bar\n");
-  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.status, 1);
 }
 
 const std::string metadata_header = "file\ttitle\tcomposer\tyear\tstyle\tkey\tmeter\ttempo\tsource\tindex\tbars\tnotes\n";

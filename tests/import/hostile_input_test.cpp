@@ -6,9 +6,7 @@
 #include <string>
 
 #include "import/importer.h"
-#include "import/input_file.h"
 #include "import/report_text.h"
-#include "support/command.h"
 
 namespace sorvo::import {
 namespace {
@@ -74,14 +72,6 @@ TEST(HostileInput, RepeatedNotesAreCountedOnce) {
   EXPECT_EQ(import_text(chart)[0].notes, std::vector<std::string>{"section B not found (3 times)"});
 }
 
-TEST(HostileInput, AnInputIsReadUpToTheLimit) {
-  testing::TempDir dir;
-  EXPECT_EQ(read_input(dir.write("ten", "0123456789"), 10), "0123456789");
-  EXPECT_THROW(read_input(dir.write("eleven", "0123456789A"), 10), InputTooLarge);
-  EXPECT_THROW(read_input(dir.path() + "/missing"), std::system_error);
-  EXPECT_THROW(read_input(dir.path()), std::system_error);
-}
-
 TEST(HostileInput, ByteOrderMarksAndCarriageReturnsInJazzFiles) {
   const std::string lines = "!!!OTL: Tune\r**jazz\r*M4/4\r*C:\r1C\r=\r1F7\r==\r*-\r";
   for (const std::string& text : {"\xEF\xBB\xBF" + jazz_head + "1C\n=\n1F7\n==\n*-\n", lines}) {
@@ -91,12 +81,6 @@ TEST(HostileInput, ByteOrderMarksAndCarriageReturnsInJazzFiles) {
     EXPECT_EQ(tunes[0].bars, 2);
     EXPECT_EQ(tunes[0].skipped, std::nullopt);
   }
-}
-
-TEST(ReportText, EscapesControlCharacters) {
-  EXPECT_EQ(escaped("Tune\nskipped \"X\"\t\x1b[2J\x07 \\ \xC2\x9B ok \xC3\xA9"),
-            "Tune\\nskipped \"X\"\\t\\027[2J\\007 \\\\ \\194\\155 ok \xC3\xA9");
-  EXPECT_EQ(escaped(std::string("nul\0end", 7)), "nul\\000end");
 }
 
 TEST(ReportText, ListsAreCutShort) {

@@ -118,9 +118,9 @@ class RoadmapPage(unittest.TestCase):
 
     def test_00_a_failing_chart_is_a_card_and_the_run_says_so(self):
         self.assertEqual(self.view_status, 1)
-        self.assertIn("broken.vrel: Failure(", self.view_errors)
+        self.assertIn("broken.vrel:2: Failure(", self.view_errors)
         card = self.card_of("broken.vrel")
-        self.assertIn("broken.vrel: Failure(", card.find_element(By.CSS_SELECTOR, "p.error").text)
+        self.assertIn("broken.vrel:2: Failure(", card.find_element(By.CSS_SELECTOR, "p.error").text)
 
     def test_every_chord_once_with_its_label_and_no_overlaps(self):
         for chart, card, rows in self.drawn_charts():

@@ -70,14 +70,14 @@ TEST(ViewCommand, ATuneThatFailsIsACardAndTheOthersAreDrawn) {
   const CommandResult result = run_view({"-o", "page.html", "bad.vrel", "blues.vrel", "missing.vrel", "short.vrel"},
                                         "", dir.path());
   EXPECT_EQ(result.err,
-            "sorvo-view: bad.vrel: Failure(\"int_of_string\")\n"
+            "sorvo-view: bad.vrel:2: Failure(\"int_of_string\")\n"
             "sorvo-view: missing.vrel: Sys_error(\"missing.vrel: No such file or directory\")\n"
             "sorvo-view: short.vrel: Failure(\"Chart is shorter than one 4-beat bar\")\n");
   EXPECT_EQ(result.status, 1);
   const std::string page = dir.read("page.html");
   EXPECT_EQ(count(page, "<section class=\"tune failed\""), 3u);
   EXPECT_EQ(count(page, "<section class=\"tune\""), 1u);
-  EXPECT_NE(page.find("<h2>bad.vrel</h2>\n<p class=\"error\">bad.vrel: Failure(&quot;int_of_string&quot;)</p>"),
+  EXPECT_NE(page.find("<h2>bad.vrel</h2>\n<p class=\"error\">bad.vrel:2: Failure(&quot;int_of_string&quot;)</p>"),
             std::string::npos);
   EXPECT_NE(page.find("<h2>Blues</h2>"), std::string::npos);
 }
@@ -104,6 +104,18 @@ TEST(ViewCommand, ImportsPlaylistsInMemory) {
   EXPECT_NE(result.out.find("<a href=\"#tune-3\">Waltz</a>"), std::string::npos);
   EXPECT_NE(result.out.find("<span>Meter <b>3/4</b></span>"), std::string::npos);
   EXPECT_NE(result.out.find("<span>by <b>Composer</b></span>"), std::string::npos);
+}
+
+TEST(ViewCommand, TitlesAndNamesReachTheTerminalEscaped) {
+  const std::string link = "<a href=\"irealb://Evil%1B[2J=Me==Swing=C==1r34LbKcu7==120=0\">x</a>";
+  TempDir dir;
+  dir.write("list\a.html", link);
+  const CommandResult result = run_view({"-o", "-", "list\a.html"}, "", dir.path());
+  EXPECT_EQ(result.err, "sorvo-view: list\\007.html: \"Evil\\027[2J\": empty chart\n");
+  EXPECT_EQ(result.status, 1);
+  // The card says what standard error says.
+  EXPECT_NE(result.out.find("<p class=\"error\">list\\007.html: &quot;Evil\\027[2J&quot;: empty chart</p>"),
+            std::string::npos);
 }
 
 TEST(ViewCommand, ImportsMusicxmlScoresInMemory) {

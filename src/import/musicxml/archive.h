@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "import/input_file.h"
+#include "report/input.h"
 
 namespace sorvo::import::musicxml {
 
@@ -14,7 +14,7 @@ namespace sorvo::import::musicxml {
 // unpacked), far below what would exhaust memory. Its score may be as large
 // as a plain input.
 inline constexpr std::size_t max_archive_entries = 10'000;
-inline constexpr std::size_t max_entry_bytes = input_limit;
+inline constexpr std::size_t max_entry_bytes = report::input_limit;
 
 // Whether the bytes start as a zip archive does.
 bool is_archive(std::string_view bytes);

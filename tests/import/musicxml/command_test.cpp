@@ -34,14 +34,14 @@ TEST(MusicxmlCommand, WritesTheTuneOfAScoreAndReportsWhatWasLeftOut) {
   EXPECT_EQ(piped.out, dir.path() + "/piped/short-blues.vrel: 2 bars; pickup bar left out\n");
 }
 
-TEST(MusicxmlCommand, AScoreWithoutChordsIsSkippedAndABrokenOneIsAnError) {
+TEST(MusicxmlCommand, AScoreWithoutChordsIsSkippedAndABrokenOneReported) {
   TempDir dir;
   std::string bare = dir.write("bare.xml", "<score-partwise><movement-title>Bare</movement-title><part id=\"P1\"/></score-partwise>");
   std::string broken = dir.write("broken.mxl", "PK\x03\x04 cut off");
   CommandResult result = run_command(SORVO_IMPORT_BINARY, {"-o", dir.path(), bare, broken});
   EXPECT_EQ(result.out, "skipped \"Bare\" (" + bare + "): no chord symbols\n");
   EXPECT_EQ(result.err, "sorvo-import: " + broken + ": not a readable zip archive (Not a zip archive)\n");
-  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.status, 1);
 }
 
 }  // namespace

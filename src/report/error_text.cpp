@@ -1,13 +1,15 @@
-#include "driver/error_report.h"
+#include "report/error_text.h"
 
 #include <cctype>
 #include <cstdio>
 #include <new>
 #include <optional>
 
+#include "report/input.h"
+#include "report/terminal_text.h"
 #include "theory/errors.h"
 
-namespace sorvo::driver {
+namespace sorvo::report {
 namespace {
 
 // The kind and argument of any error that reaches the reporter. Errors from
@@ -24,7 +26,7 @@ Reported reported(const std::exception& error) {
   return {"Failure", std::string(error.what())};
 }
 
-std::string escaped(const std::string& text) {
+std::string escaped_argument(const std::string& text) {
   std::string out;
   for (char c : text) {
     const auto code = static_cast<unsigned char>(c);
@@ -50,7 +52,7 @@ std::string escaped(const std::string& text) {
 
 std::string format_escaped(const std::exception& error) {
   const Reported r = reported(error);
-  return r.argument ? r.kind + "(\"" + escaped(*r.argument) + "\")" : r.kind;
+  return r.argument ? r.kind + "(\"" + escaped_argument(*r.argument) + "\")" : r.kind;
 }
 
 std::string format_raw(const std::exception& error) {
@@ -59,4 +61,12 @@ std::string format_raw(const std::exception& error) {
   return whole.substr(0, 255);
 }
 
-}  // namespace sorvo::driver
+std::string input_failure(const std::string& input, const std::exception& error) {
+  std::string text = escaped(input_name(input));
+  const auto* known = dynamic_cast<const Error*>(&error);
+  if (known && known->line()) text += ":" + std::to_string(*known->line());
+  if (known && known->kind() == ErrorKind::InputTooLarge) return text + ": " + error.what();
+  return text + ": " + format_escaped(error);
+}
+
+}  // namespace sorvo::report

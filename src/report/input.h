@@ -1,13 +1,14 @@
-// The bytes of one input of the importer, read whole but never beyond a
-// limit, so that an endless or huge input (/dev/zero, a runaway pipe) ends
+// The bytes of one input of a companion command, read whole but never beyond
+// a limit, so that an endless or huge input (/dev/zero, a runaway pipe) ends
 // in an error instead of exhausting memory.
 #pragma once
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 
-namespace sorvo::import {
+#include "theory/errors.h"
+
+namespace sorvo::report {
 
 // The most one input may hold: 16 MiB, over twenty times the largest real
 // playlist (a playlist of 1,460 tunes takes 650 KB), yet a bound on what a
@@ -16,12 +17,18 @@ namespace sorvo::import {
 constexpr std::size_t input_limit = std::size_t{16} << 20;
 
 // Thrown for an input of more than the limit.
-struct InputTooLarge : std::runtime_error {
-  InputTooLarge() : std::runtime_error("larger than " + std::to_string(input_limit >> 20) + " MiB, the most one input may hold") {}
+struct InputTooLarge : Error {
+  InputTooLarge()
+      : Error(ErrorKind::InputTooLarge,
+              "larger than " + std::to_string(input_limit >> 20) + " MiB, the most one input may hold") {}
 };
 
+// How messages name an input: "standard input" for "-", else the name given.
+std::string input_name(const std::string& input);
+
 // The whole content of the file, or of standard input for "-". Throws
-// std::system_error when it cannot be read, InputTooLarge past the limit.
+// SystemError "<name>: <cause>" when it cannot be read, InputTooLarge past
+// the limit.
 std::string read_input(const std::string& input, std::size_t limit = input_limit);
 
-}  // namespace sorvo::import
+}  // namespace sorvo::report

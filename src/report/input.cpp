@@ -1,17 +1,23 @@
-#include "import/input_file.h"
+#include "report/input.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
+#include <cstring>
 
-namespace sorvo::import {
+#include "theory/errors.h"
+
+namespace sorvo::report {
 
 namespace {
 
 constexpr std::size_t chunk = 65536;
+
+[[noreturn]] void unreadable(const std::string& name, int error) {
+  throw SystemError(name + ": " + std::strerror(error));
+}
 
 std::string read_all(int descriptor, const std::string& shown, std::size_t limit) {
   std::string bytes;
@@ -28,7 +34,7 @@ std::string read_all(int descriptor, const std::string& shown, std::size_t limit
       bytes.resize(had);
       continue;
     }
-    if (got < 0) throw std::system_error(errno, std::generic_category(), shown);
+    if (got < 0) unreadable(shown, errno);
     bytes.resize(had + static_cast<std::size_t>(got));
     if (got == 0) return bytes;
     if (bytes.size() > limit) throw InputTooLarge();
@@ -37,10 +43,12 @@ std::string read_all(int descriptor, const std::string& shown, std::size_t limit
 
 }  // namespace
 
+std::string input_name(const std::string& input) { return input == "-" ? "standard input" : input; }
+
 std::string read_input(const std::string& input, std::size_t limit) {
-  if (input == "-") return read_all(STDIN_FILENO, "standard input", limit);
+  if (input == "-") return read_all(STDIN_FILENO, input_name(input), limit);
   const int descriptor = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) throw std::system_error(errno, std::generic_category(), input);
+  if (descriptor < 0) unreadable(input, errno);
   try {
     std::string bytes = read_all(descriptor, input, limit);
     ::close(descriptor);
@@ -51,4 +59,4 @@ std::string read_input(const std::string& input, std::size_t limit) {
   }
 }
 
-}  // namespace sorvo::import
+}  // namespace sorvo::report
