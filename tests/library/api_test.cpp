@@ -85,6 +85,7 @@ TEST(Library, ErrorsHaveAKindAMessageAndTheirPlace) {
     EXPECT_EQ(error.kind(), sorvo::ErrorKind::Failure);
     EXPECT_EQ(error.kind_name(), "Failure");
     EXPECT_STREQ(error.what(), "Invalid input line: Tempo 120");
+    EXPECT_EQ(error.line(), 4);
   }
   TempDir dir;
   const std::string missing = dir.path() + "/missing.vrel";
