@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <span>
+#include <unordered_map>
 
 #include "chart/chart_reader.h"
 #include "import/report_text.h"
@@ -82,17 +84,40 @@ Shares shares_of(const std::vector<BarChord>& source, int beats) {
 
 // Equal shares that divide the bar are written as the chords alone; any
 // other split as one token a beat, "_" continuing the chord before.
-std::string bar_text(const std::vector<BarChord>& chords, int beats) {
-  bool equal = std::ranges::all_of(chords, [&](const BarChord& c) { return c.length == chords.front().length; });
+std::string bar_text(std::span<const ChordBeats> chords, std::int64_t beats) {
+  bool equal = std::ranges::all_of(chords, [&](const ChordBeats& c) { return c.second == chords.front().second; });
   std::string text;
-  for (const BarChord& chord : chords) {
+  for (const auto& [symbol, length] : chords) {
     if (!text.empty()) text += ' ';
-    text += chord.symbol;
-    if (equal && beats % static_cast<int>(chords.size()) == 0) continue;
-    for (int beat = 1; beat < chord.length; ++beat) text += " _";
+    text += symbol;
+    if (equal && beats % static_cast<std::int64_t>(chords.size()) == 0) continue;
+    for (std::int64_t beat = 1; beat < length; ++beat) text += " _";
   }
   return text;
 }
+
+// Each distinct chord symbol of the tune once, in one text, and where each
+// stands in it.
+struct SymbolText {
+  std::shared_ptr<const std::string> text;
+  std::unordered_map<std::string_view, std::size_t> start;  // keyed by the tune's own symbols
+
+  explicit SymbolText(const Tune& tune) {
+    std::string symbols;
+    for (const Bar& bar : tune.bars) {
+      for (const BarChord& chord : bar.chords) {
+        if (start.try_emplace(chord.symbol, symbols.size()).second) symbols += chord.symbol;
+      }
+    }
+    text = std::make_shared<const std::string>(std::move(symbols));
+  }
+  std::string_view operator[](const std::string& symbol) const {
+    return std::string_view(*text).substr(start.at(symbol), symbol.size());
+  }
+};
+
+// The meter the text names first: the first bar's.
+std::string_view first_meter(const WrittenChart& chart) { return chart.meters.empty() ? "4/4" : chart.meters.front().meter; }
 
 std::string bar_list(const std::vector<int>& numbers) {
   return capped_list(numbers, ", ", [](int number) { return std::to_string(number); });
@@ -107,44 +132,23 @@ std::string_view written_meter(Meter meter) {
 }
 
 WrittenChart write_chart(const Tune& tune) {
-  WrittenChart chart;
-  std::string& text = chart.text;
-  text += "Name: " + header_value(tune.name) + "\n";
-  std::string_view written = tune.bars.empty() ? "4/4" : written_meter(tune.bars.front().meter);
-  text += "Meter: " + std::string(written) + "\n";
-  if (!header_value(tune.style).empty()) text += "Style: " + header_value(tune.style) + "\n";
-  if (!header_value(tune.key).empty()) text += "Key: " + header_value(tune.key) + "\n";
-  if (tune.tempo) text += "Tempo: " + std::to_string(*tune.tempo) + "\n";
-  text += "\n";
-
+  const SymbolText symbols(tune);
+  WrittenChart chart{header_value(tune.name), header_value(tune.style), header_value(tune.key), tune.tempo, {}, {}, symbols.text, {}};
   std::map<std::pair<int, int>, int> other_meters;
   std::vector<int> rounded;
   std::vector<int> thinned_bars;
-  std::vector<std::string> line;
-  auto end_line = [&] {
-    if (line.empty()) return;
-    text += "|";
-    for (const std::string& bar : line) text += bar + " |";
-    text += "\n";
-    line.clear();
-  };
   for (std::size_t i = 0; i < tune.bars.size(); ++i) {
     const Bar& bar = tune.bars[i];
     if (bar.meter != Meter{4, 4} && bar.meter != Meter{3, 4}) ++other_meters[{bar.meter.count, bar.meter.unit}];
-    if (written_meter(bar.meter) != written) {
-      end_line();
-      written = written_meter(bar.meter);
-      text += "Meter: " + std::string(written) + "\n";
-    }
-    int beats = static_cast<int>(chart_reader::beats_per_bar(written));
-    Shares shares = shares_of(bar.chords, beats);
+    const std::string_view meter = written_meter(bar.meter);
+    if (chart.meters.empty() || chart.meters.back().meter != meter) chart.meters.push_back(MeterChange{i, meter});
+    Shares shares = shares_of(bar.chords, static_cast<int>(chart_reader::beats_per_bar(meter)));
     int number = static_cast<int>(i) + 1;
     if (shares.dropped > 0) thinned_bars.push_back(number);
     if (shares.rounded) rounded.push_back(number);
-    line.push_back(bar_text(shares.chords, beats));
-    if (line.size() == bars_per_line) end_line();
+    for (const BarChord& chord : shares.chords) chart.bars.add_chord(ChordBeats{symbols[chord.symbol], chord.length});
+    chart.bars.close_bar();
   }
-  end_line();
 
   for (const auto& [signature, count] : other_meters) {
     Meter meter{signature.first, signature.second};
@@ -157,6 +161,36 @@ WrittenChart write_chart(const Tune& tune) {
                           std::string(thinned_bars.size() > 1 ? "s " : " ") + bar_list(thinned_bars));
   }
   return chart;
+}
+
+std::string chart_text(const WrittenChart& chart) {
+  std::string_view meter = first_meter(chart);
+  std::string text = "Name: " + chart.name + "\nMeter: " + std::string(meter) + "\n";
+  if (!chart.style.empty()) text += "Style: " + chart.style + "\n";
+  if (!chart.key.empty()) text += "Key: " + chart.key + "\n";
+  if (chart.tempo) text += "Tempo: " + std::to_string(*chart.tempo) + "\n";
+  text += "\n";
+  auto change = chart.meters.begin();
+  std::size_t on_line = 0;
+  for (std::size_t bar = 0; bar < chart.bars.size(); ++bar) {
+    if (change != chart.meters.end() && change->bar == bar) {
+      if (bar > 0) {
+        if (on_line > 0) text += "\n";
+        on_line = 0;
+        text += "Meter: " + std::string(change->meter) + "\n";
+      }
+      meter = change->meter;
+      ++change;
+    }
+    if (on_line == 0) text += "|";
+    text += bar_text(chart.bars[bar], chart_reader::beats_per_bar(meter)) + " |";
+    if (++on_line == bars_per_line) {
+      text += "\n";
+      on_line = 0;
+    }
+  }
+  if (on_line > 0) text += "\n";
+  return text;
 }
 
 }  // namespace sorvo::import

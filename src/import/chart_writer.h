@@ -9,22 +9,51 @@
 // notes say.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sorvo/chart.h>
 
 #include "import/tune.h"
 
 namespace sorvo::import {
 
+// Where the written meter changes: from this bar on, the chart is written in
+// this meter ("3/4" or "4/4").
+struct MeterChange {
+  std::size_t bar;
+  std::string_view meter;
+};
+
+// The tune as the chart writes it, worked out once: what the chart file's
+// text is made from.
 struct WrittenChart {
-  std::string text;
+  // The header values as their lines write them: control characters blanked,
+  // trailing blanks dropped. An empty style or key is not written.
+  std::string name;
+  std::string style;
+  std::string key;
+  std::optional<int> tempo;
+  // The first change at bar 0; none without bars.
+  std::vector<MeterChange> meters;
+  // Each bar's chords with their whole beats, filling the bar. The symbols
+  // point into `symbols`, which holds each distinct symbol once.
+  BarList bars;
+  std::shared_ptr<const std::string> symbols;
   // Meters written as another, bars whose chords had to be rounded to whole
   // beats or thinned out: for the report.
   std::vector<std::string> notes;
 };
 
 WrittenChart write_chart(const Tune& tune);
+
+// The chart file's text: the header lines, then the bars four a line, with a
+// Meter line wherever the written meter changes.
+std::string chart_text(const WrittenChart& chart);
 
 // The meter a source meter is written as: "3/4" for meters of three beats,
 // "4/4" for all others.

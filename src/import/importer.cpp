@@ -48,8 +48,8 @@ ImportedTune imported(const Tune& tune) {
                       tune.skipped};
   if (!tune.unwritable.empty()) result.skipped = "cannot write " + capped_list(tune.unwritable, " ");
   if (result.skipped) return result;
-  WrittenChart chart = write_chart(tune);
-  result.chart = std::move(chart.text);
+  const WrittenChart chart = write_chart(tune);
+  result.chart = chart_text(chart);
   result.notes.insert(result.notes.end(), chart.notes.begin(), chart.notes.end());
   return result;
 }

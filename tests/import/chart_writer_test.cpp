@@ -14,7 +14,7 @@ TEST(ChartWriter, WritesTheHeaderAndFourBarsALine) {
   tune.key = "Am";
   tune.tempo = 140;
   for (const char* chord : {"Am7", "D7", "GMaj7", "CMaj7", "F#m7b5"}) tune.bars.push_back(bar({4, 4}, {{chord, 1}}));
-  EXPECT_EQ(write_chart(tune).text,
+  EXPECT_EQ(chart_text(write_chart(tune)),
             "Name: Blue Night\nMeter: 4/4\nStyle: Bossa Nova\nKey: Am\nTempo: 140\n\n"
             "|Am7 |D7 |GMaj7 |CMaj7 |\n|F#m7b5 |\n");
 }
@@ -31,8 +31,9 @@ class ChartWriterSplit : public ::testing::TestWithParam<SplitCase> {};
 TEST_P(ChartWriterSplit, KeepsEachChordsShare) {
   Tune tune;
   tune.bars.push_back(bar(GetParam().meter, GetParam().chords));
-  WrittenChart chart = write_chart(tune);
-  EXPECT_EQ(chart.text.substr(chart.text.find("\n\n") + 2), GetParam().expected);
+  const WrittenChart chart = write_chart(tune);
+  const std::string text = chart_text(chart);
+  EXPECT_EQ(text.substr(text.find("\n\n") + 2), GetParam().expected);
   bool rounded = false;
   for (const std::string& note : chart.notes) rounded = rounded || note.starts_with("rounded");
   EXPECT_EQ(rounded, GetParam().rounded);
@@ -66,8 +67,9 @@ TEST(ChartWriter, ReportsOtherMetersAndThinnedBars) {
   tune.bars.push_back(bar({5, 4}, {{"C", 1}}));
   tune.bars.push_back(bar({5, 4}, {{"C", 1}}));
   tune.bars.push_back(bar({6, 8}, {{"C", 2}, {"D", 1}, {"E", 1}, {"F", 1}, {"G", 1}}));
-  WrittenChart chart = write_chart(tune);
-  EXPECT_EQ(chart.text.substr(chart.text.find("\n\n") + 2), "|C |C |C D E F |\n");
+  const WrittenChart chart = write_chart(tune);
+  const std::string text = chart_text(chart);
+  EXPECT_EQ(text.substr(text.find("\n\n") + 2), "|C |C |C D E F |\n");
   EXPECT_EQ(chart.notes, (std::vector<std::string>{"2 bars in 5/4 written as 4/4", "1 bar in 6/8 written as 4/4",
                                                    "rounded to whole beats: bar 3", "more chords than beats, shortest left out: bar 3"}));
 }

@@ -12,7 +12,7 @@ namespace sorvo::import::testing {
 // the music, which is given in plain form.
 inline std::string chord_lines(const std::string& music) {
   IrealSong song{"Test", "", "", "C", music, std::nullopt};
-  std::string text = write_chart(ireal_tune(song)).text;
+  std::string text = chart_text(write_chart(ireal_tune(song)));
   return text.substr(text.find("\n\n") + 2);
 }
 

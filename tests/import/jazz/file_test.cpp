@@ -8,7 +8,7 @@ namespace sorvo::import {
 namespace {
 
 std::string chord_lines(const Tune& tune) {
-  std::string text = write_chart(tune).text;
+  std::string text = chart_text(write_chart(tune));
   return text.substr(text.find("\n\n") + 2);
 }
 
