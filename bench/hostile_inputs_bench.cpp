@@ -143,8 +143,8 @@ std::string ignored_tokens(std::size_t size) {
 sorvo::bench::Run import_file(const std::string& path) {
   return sorvo::bench::run_in_child([&] {
     std::FILE* out = std::fopen("/dev/null", "w");
-    for (const sorvo::import::ImportedTune& tune : sorvo::import::import_text(sorvo::report::read_input(path))) {
-      std::fwrite(tune.chart.data(), 1, tune.chart.size(), out);
+    for (const sorvo::ImportedTune& tune : sorvo::import::import_text(sorvo::report::read_input(path))) {
+      std::fwrite(tune.chart_text.data(), 1, tune.chart_text.size(), out);
     }
     std::fclose(out);
     return 0;

@@ -83,8 +83,8 @@ void import_all(benchmark::State& state, const std::vector<std::string>& files) 
   for (const std::string& file : files) {
     bytes += static_cast<std::int64_t>(file.size());
     auto result = sorvo::import::import_score("tune.musicxml", file);
-    if (!std::holds_alternative<sorvo::import::ImportedTune>(result) ||
-        std::get<sorvo::import::ImportedTune>(result).skipped) {
+    if (!std::holds_alternative<sorvo::ImportedTune>(result) ||
+        std::get<sorvo::ImportedTune>(result).skipped) {
       state.SkipWithError("a lead sheet was not imported");
       return;
     }

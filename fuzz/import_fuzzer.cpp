@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  for (const sorvo::import::ImportedTune& tune : sorvo::import::import_text(text)) {
+  for (const sorvo::ImportedTune& tune : sorvo::import::import_text(text)) {
     read_back(tune);
   }
   return 0;

@@ -13,6 +13,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   auto result = sorvo::import::import_score("-", bytes);
-  if (const auto* tune = std::get_if<sorvo::import::ImportedTune>(&result)) read_back(*tune);
+  if (const auto* tune = std::get_if<sorvo::ImportedTune>(&result)) read_back(*tune);
   return 0;
 }

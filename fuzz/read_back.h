@@ -1,5 +1,6 @@
-// The check both importer targets make of a tune they write: its chart must
-// read back, every chord known to the analyser. Anything else is a finding.
+// The check both importer targets make of a tune they write: its chart text
+// must read back, every chord known to the analyser, as the very chart the
+// importer made in memory. Anything else is a finding.
 #pragma once
 
 #include <cstdio>
@@ -10,14 +11,24 @@
 #include "import/importer.h"
 #include "theory/errors.h"
 
-inline void read_back(const sorvo::import::ImportedTune& tune) {
+inline bool same_chart(const sorvo::Chart& a, const sorvo::Chart& b) {
+  return a.name == b.name && a.rhythm == b.rhythm && a.key == b.key && a.style == b.style && a.tempo == b.tempo &&
+         a.bars == b.bars && a.chorus == b.chorus && a.sections == b.sections;
+}
+
+inline void read_back(const sorvo::ImportedTune& tune) {
   if (tune.skipped) return;
   try {
-    const sorvo::Chart chart = sorvo::chart_reader::read_chart(tune.chart);
+    const sorvo::Chart chart = sorvo::chart_reader::read_chart(tune.chart_text);
     for (const sorvo::ChordBeats& entry : chart.bars.chords()) (void)sorvo::Chord::of_string(entry.first);
+    if (!tune.chart || !same_chart(chart, *tune.chart)) {
+      std::fprintf(stderr, "the chart of \"%s\" is not the chart its text reads as:\n%s", tune.name.c_str(),
+                   tune.chart_text.c_str());
+      std::abort();
+    }
   } catch (const sorvo::Error& error) {
     std::fprintf(stderr, "the chart written for \"%s\" does not read back: %s\n%s", tune.name.c_str(), error.what(),
-                 tune.chart.c_str());
+                 tune.chart_text.c_str());
     std::abort();
   }
 }

@@ -11,6 +11,7 @@
 #include <sorvo/analysis.h>
 #include <sorvo/chart.h>
 #include <sorvo/error.h>
+#include <sorvo/import.h>
 #include <sorvo/output.h>
 #include <sorvo/patterns.h>
 #include <sorvo/reading.h>

@@ -119,6 +119,10 @@ struct SymbolText {
 // The meter the text names first: the first bar's.
 std::string_view first_meter(const WrittenChart& chart) { return chart.meters.empty() ? "4/4" : chart.meters.front().meter; }
 
+// A header value as the chart reader takes it from its line: without the
+// blanks between the colon and the value.
+std::string_view as_read(std::string_view value) { return value.substr(std::min(value.find_first_not_of(' '), value.size())); }
+
 std::string bar_list(const std::vector<int>& numbers) {
   return capped_list(numbers, ", ", [](int number) { return std::to_string(number); });
 }
@@ -191,6 +195,19 @@ std::string chart_text(const WrittenChart& chart) {
   }
   if (on_line > 0) text += "\n";
   return text;
+}
+
+Chart chart_record(WrittenChart chart) {
+  Chart record;
+  record.name = as_read(chart.name);
+  if (!chart.style.empty()) record.style = std::string(as_read(chart.style));
+  if (!chart.key.empty()) record.key = std::string(as_read(chart.key));
+  if (chart.tempo) record.tempo = *chart.tempo;
+  // The text's last Meter line sets the chart's meter.
+  record.rhythm.meter = chart_reader::beats_per_bar(chart.meters.empty() ? first_meter(chart) : chart.meters.back().meter);
+  record.bars = std::move(chart.bars);
+  record.text = std::move(chart.symbols);
+  return record;
 }
 
 }  // namespace sorvo::import

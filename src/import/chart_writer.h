@@ -29,8 +29,8 @@ struct MeterChange {
   std::string_view meter;
 };
 
-// The tune as the chart writes it, worked out once: what the chart file's
-// text is made from.
+// The tune as the chart writes it, worked out once: the chart file's text and
+// the chart record are both made from it.
 struct WrittenChart {
   // The header values as their lines write them: control characters blanked,
   // trailing blanks dropped. An empty style or key is not written.
@@ -54,6 +54,10 @@ WrittenChart write_chart(const Tune& tune);
 // The chart file's text: the header lines, then the bars four a line, with a
 // Meter line wherever the written meter changes.
 std::string chart_text(const WrittenChart& chart);
+
+// The chart that text reads as, made without reading it: it takes over the
+// written chart's bars.
+Chart chart_record(WrittenChart chart);
 
 // The meter a source meter is written as: "3/4" for meters of three beats,
 // "4/4" for all others.

@@ -44,13 +44,14 @@ std::string meters_played(const std::vector<Bar>& bars) {
 ImportedTune imported(const Tune& tune) {
   TuneFacts facts{tune.composer, tune.year,  tune.style,  tune.key, meters_played(tune.bars),
                   tune.tempo,    tune.source, tune.index};
-  ImportedTune result{tune.name, static_cast<int>(tune.bars.size()), std::move(facts), "", counted_once(tune.notes),
-                      tune.skipped};
+  ImportedTune result{tune.name,    static_cast<int>(tune.bars.size()), std::move(facts), std::nullopt,
+                      "",           counted_once(tune.notes),           tune.skipped};
   if (!tune.unwritable.empty()) result.skipped = "cannot write " + capped_list(tune.unwritable, " ");
   if (result.skipped) return result;
-  const WrittenChart chart = write_chart(tune);
-  result.chart = chart_text(chart);
+  WrittenChart chart = write_chart(tune);
+  result.chart_text = chart_text(chart);
   result.notes.insert(result.notes.end(), chart.notes.begin(), chart.notes.end());
+  result.chart = chart_record(std::move(chart));
   return result;
 }
 

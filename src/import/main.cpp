@@ -22,7 +22,7 @@
 
 namespace {
 
-using sorvo::import::ImportedTune;
+using sorvo::ImportedTune;
 using sorvo::import::MetadataTable;
 using sorvo::report::escaped;
 
@@ -141,11 +141,11 @@ class Importer {
     try {
       std::string name = names_.unique(tune.name);
       if (force_) {
-        folder_.replace(name, tune.chart);
+        folder_.replace(name, tune.chart_text);
       } else {
         // A name that holds something else is left alone: the tune takes
         // the next free one.
-        for (; !folder_.write_new(name, tune.chart); name = names_.unique(tune.name)) kept.push_back(name);
+        for (; !folder_.write_new(name, tune.chart_text); name = names_.unique(tune.name)) kept.push_back(name);
       }
       std::vector<std::string> notes = tune.notes;
       if (!kept.empty()) notes.push_back(kept_note(kept));

@@ -26,22 +26,14 @@ TuneSource chart_source(const std::string& input, Chart chart) {
   return TuneSource{std::move(title), std::nullopt, std::move(chart), input_place(input), ""};
 }
 
-TuneSource imported_source(const import::ImportedTune& tune, std::string place) {
-  TuneSource source{tune.name, std::nullopt, std::nullopt, std::move(place), ""};
+TuneSource imported_source(const ImportedTune& tune, std::string place) {
+  TuneSource source{tune.name, std::nullopt, tune.chart, std::move(place), ""};
   if (!tune.facts.composer.empty()) source.composer = tune.facts.composer;
-  if (tune.skipped) {
-    source.failure = source.place + ": " + report::escaped(*tune.skipped);
-    return source;
-  }
-  try {
-    source.chart = chart_reader::read_chart(tune.chart);
-  } catch (const std::exception& error) {
-    source.failure = source.place + ": " + report::format_escaped(error);
-  }
+  if (tune.skipped) source.failure = source.place + ": " + report::escaped(*tune.skipped);
   return source;
 }
 
-TuneSource playlist_source(const std::string& input, const import::ImportedTune& tune) {
+TuneSource playlist_source(const std::string& input, const ImportedTune& tune) {
   return imported_source(tune, input_place(input) + ": \"" + report::escaped(tune.name) + "\"");
 }
 
@@ -56,11 +48,11 @@ TuneSource failed_source(const std::string& input, const std::exception& error) 
 
 // A score is the input's one tune, so what goes wrong is told of the input.
 TuneSource score_source(const std::string& input, const std::string& bytes) {
-  std::variant<import::ImportedTune, std::string> score = import::import_score(input, bytes);
+  std::variant<ImportedTune, std::string> score = import::import_score(input, bytes);
   if (const std::string* unreadable = std::get_if<std::string>(&score)) {
     return failed_source(input, input_place(input) + ": " + report::escaped(*unreadable));
   }
-  return imported_source(std::get<import::ImportedTune>(score), input_place(input));
+  return imported_source(std::get<ImportedTune>(score), input_place(input));
 }
 
 }  // namespace
@@ -77,7 +69,7 @@ std::vector<TuneSource> tune_sources(const std::string& input) {
     return {chart_source(input, chart_reader::read_chart(text))};
   } catch (const Failure& not_a_chart) {
     std::vector<TuneSource> sources;
-    for (const import::ImportedTune& tune : import::import_text(text)) sources.push_back(playlist_source(input, tune));
+    for (const ImportedTune& tune : import::import_text(text)) sources.push_back(playlist_source(input, tune));
     if (!sources.empty()) return sources;
     return {failed_source(input, not_a_chart)};
   } catch (const std::exception& error) {

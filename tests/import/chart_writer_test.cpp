@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/chart_reader.h"
+
 namespace sorvo::import {
 namespace {
 
@@ -72,6 +74,45 @@ TEST(ChartWriter, ReportsOtherMetersAndThinnedBars) {
   EXPECT_EQ(text.substr(text.find("\n\n") + 2), "|C |C |C D E F |\n");
   EXPECT_EQ(chart.notes, (std::vector<std::string>{"2 bars in 5/4 written as 4/4", "1 bar in 6/8 written as 4/4",
                                                    "rounded to whole beats: bar 3", "more chords than beats, shortest left out: bar 3"}));
+}
+
+// The chart made in memory is the chart its text reads as, field by field:
+// header values as the reader takes them from their lines, the meter of the
+// last Meter line, every chord with its beats.
+TEST(ChartWriter, TheChartRecordIsTheChartTheTextReadsAs) {
+  struct Case {
+    const char* what;
+    Tune tune;
+  };
+  Tune headers;
+  headers.name = "\tLeading Tab ";
+  headers.style = " Waltz";
+  headers.key = "\x7f";
+  headers.tempo = -5;
+  headers.bars = {bar({3, 4}, {{"Cm7", 1}})};
+  Tune meters;
+  meters.name = "Meters";
+  meters.key = "Bb";
+  meters.bars = {bar({3, 4}, {{"C", 2}, {"D", 1}}), bar({9, 8}, {{"E", 1}}), bar({5, 4}, {{"F", 3}, {"G", 2}}),
+                 bar({4, 4}, {{"C", 10}, {"D", 1}, {"E", 1}, {"F", 1}, {"G", 1}}), bar({3, 8}, {{"A", 1}, {"B", 1}})};
+  Tune four_to_three;
+  four_to_three.bars = {bar({4, 4}, {{"C", 1}}), bar({4, 4}, {{"D", 1}}), bar({4, 4}, {{"E", 1}}),
+                        bar({4, 4}, {{"F", 1}}), bar({4, 4}, {{"G", 1}}), bar({3, 4}, {{"A", 1}})};
+  for (const Case& c : {Case{"blanked and trimmed header values", headers}, Case{"meters, shares and thinning", meters},
+                        Case{"a meter changing on a new line", four_to_three}, Case{"no bar", Tune{}}}) {
+    SCOPED_TRACE(c.what);
+    const WrittenChart written = write_chart(c.tune);
+    const Chart record = chart_record(written);
+    const Chart read = chart_reader::read_chart(chart_text(written));
+    EXPECT_EQ(record.name, read.name);
+    EXPECT_EQ(record.style, read.style);
+    EXPECT_EQ(record.key, read.key);
+    EXPECT_EQ(record.tempo, read.tempo);
+    EXPECT_EQ(record.rhythm, read.rhythm);
+    EXPECT_EQ(record.bars, read.bars);
+    EXPECT_EQ(record.chorus, read.chorus);
+    EXPECT_EQ(record.sections, read.sections);
+  }
 }
 
 }  // namespace

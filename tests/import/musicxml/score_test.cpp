@@ -49,7 +49,7 @@ ImportedTune imported(const std::string& bytes, const std::string& name = "tune.
 }
 
 std::string chord_lines(const std::string& bytes) {
-  std::string chart = imported(bytes).chart;
+  std::string chart = imported(bytes).chart_text;
   return chart.substr(std::min(chart.size(), chart.find("\n\n") + 2));
 }
 
@@ -86,7 +86,7 @@ TEST(Musicxml, MetersPickupsAndBarsWithoutChords) {
                                 harmony("D", "minor") + note(6)});
   text.replace(text.find("<measure number=\"1\">"), 20, "<measure number=\"0\" implicit=\"yes\">");
   ImportedTune tune = imported(text);
-  EXPECT_EQ(tune.chart.substr(tune.chart.find("Meter")), "Meter: 3/4\n\n|G7 |C _ A7 |\nMeter: 4/4\n|Dm |\n");
+  EXPECT_EQ(tune.chart_text.substr(tune.chart_text.find("Meter")), "Meter: 3/4\n\n|G7 |C _ A7 |\nMeter: 4/4\n|Dm |\n");
   EXPECT_EQ(tune.notes, (std::vector<std::string>{"pickup bar left out", "1 bar in 6/8 written as 4/4"}));
   // An implicit first measure as long as its meter is a bar like the others.
   std::string whole = score({harmony("C", "major") + note(4), harmony("D", "minor") + note(4)});
@@ -97,7 +97,7 @@ TEST(Musicxml, MetersPickupsAndBarsWithoutChords) {
 TEST(Musicxml, NoChordHoldsTheChordBeforeAndBarsBeforeTheFirstChordAreLeftOut) {
   ImportedTune tune = imported(score({note(4), harmony("C", "dominant") + note(2) + harmony("C", "none") + note(2),
                                       harmony("F", "major") + note(4)}));
-  EXPECT_EQ(tune.chart.substr(tune.chart.find("\n\n") + 2), "|C7 |F |\n");
+  EXPECT_EQ(tune.chart_text.substr(tune.chart_text.find("\n\n") + 2), "|C7 |F |\n");
   EXPECT_EQ(tune.notes, (std::vector<std::string>{"1 bar without a chord left out", "1 no-chord mark held the chord before"}));
 }
 
@@ -135,7 +135,7 @@ TEST(Musicxml, TitleKeyTempoTimewiseScoresAndTheFirstPartWithChords) {
       "</part></measure></score-timewise>";
   ImportedTune tune = imported(timewise);
   EXPECT_EQ(tune.name, "Blue Day");
-  EXPECT_EQ(tune.chart, "Name: Blue Day\nMeter: 4/4\nKey: Cm\nTempo: 113\n\n|Em |A7 |\n");
+  EXPECT_EQ(tune.chart_text, "Name: Blue Day\nMeter: 4/4\nKey: Cm\nTempo: 113\n\n|Em |A7 |\n");
   // Without a title, the file names the tune.
   EXPECT_EQ(imported(score({harmony("C", "major") + note(4)}), "dir/My Song.mxl").name, "My Song");
 }
@@ -182,7 +182,7 @@ TEST(Musicxml, CompressedScoresAreReadThroughTheirContainer) {
                                         "<rootfile full-path=\"music/lead.xml\"/>")},
                              {"score.pdf", "%PDF"},
                              {"music/lead.xml", lead}});
-  EXPECT_EQ(imported(mxl, "-").chart, "Name: Packed\nMeter: 4/4\n\n|Bm7 |\n");
+  EXPECT_EQ(imported(mxl, "-").chart_text, "Name: Packed\nMeter: 4/4\n\n|Bm7 |\n");
   // Without a container, the score entry is found by its name.
   EXPECT_EQ(imported(archive({{"lead.musicxml", lead}})).name, "Packed");
   EXPECT_EQ(error_of(archive({{"META-INF/container.xml", container("<rootfile full-path=\"gone.xml\"/>")}})),

@@ -1,0 +1,39 @@
+// Tunes imported from the lead sheets musicians and researchers already
+// have: iReal Pro playlists and links, Humdrum **jazz files and MusicXML
+// scores. Each tune comes with what its source tells of it besides its
+// chords, the chart made of it, ready to analyse, and the text of the chart
+// file `sorvo-import` writes for it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sorvo/chart.h>
+
+namespace sorvo {
+
+// What the source tells of a tune besides its chords, as the metadata table
+// `sorvo-import` writes holds it.
+struct TuneFacts {
+  std::string composer;     // as the source writes it ("Coltrane, John"); may be empty
+  std::optional<int> year;  // of composition, when the source gives it
+  std::string style;        // as the source names it; may be empty
+  std::string key;          // "Bb", "Am"; may be empty
+  std::string meter;        // the meters as written, in the order first played: "4/4", "5/4, 4/4"
+  std::optional<int> tempo;
+  std::string source;  // the input the tune was read from: its name, "standard input" for "-"
+  int index = 1;       // the tune's place in that input, from 1
+};
+
+struct ImportedTune {
+  std::string name;  // the title, in natural order ("The Gentle Rain")
+  int bars = 0;      // the bars played once through; the chart writes each as one bar
+  TuneFacts facts;
+  std::optional<Chart> chart;  // the chart to analyse; none when the tune is skipped
+  std::string chart_text;      // the chart file's text, which reads as that chart; empty when skipped
+  std::vector<std::string> notes;      // what could not be carried over: "F7u read as F7"
+  std::optional<std::string> skipped;  // why the tune has no chart
+};
+
+}  // namespace sorvo
