@@ -3,10 +3,14 @@
 // scores. Each tune comes with what its source tells of it besides its
 // chords, the chart made of it, ready to analyse, and the text of the chart
 // file `sorvo-import` writes for it.
+//
+//   for (const sorvo::ImportedTune& tune : sorvo::import_file("Jazz Combo.html"))
+//     if (tune.chart) std::cout << sorvo::analysis_text(sorvo::analyse(*tune.chart));
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sorvo/chart.h>
@@ -35,5 +39,19 @@ struct ImportedTune {
   std::vector<std::string> notes;      // what could not be carried over: "F7u read as F7"
   std::optional<std::string> skipped;  // why the tune has no chart
 };
+
+// The tunes of the file at path, "-" for standard input: each tune of an
+// iReal Pro playlist exported as HTML or of a text holding irealb:// or
+// irealbook:// links, or the one tune of a **jazz file or of a MusicXML
+// score (.musicxml, .xml or compressed .mxl; a score read from standard input
+// is told by its content). Throws Error naming the file (Error::file): a
+// SystemError when it cannot be read, InputTooLarge for more than 16 MiB,
+// UnknownInput for an input of none of these formats, UnreadableScore for a
+// score that cannot be read, with the reason.
+std::vector<ImportedTune> import_file(const std::string& path);
+
+// The same for the bytes of a file read elsewhere; name is the file's, which
+// tells a score by its extension and names a score that has no title.
+std::vector<ImportedTune> import_bytes(std::string_view bytes, const std::string& name);
 
 }  // namespace sorvo

@@ -12,6 +12,7 @@
 #include "import/musicxml/error.h"
 #include "import/musicxml/tune.h"
 #include "import/report_text.h"
+#include "report/input.h"
 #include "theory/errors.h"
 
 namespace sorvo::import {
@@ -99,6 +100,20 @@ std::variant<ImportedTune, std::string> import_score(std::string_view name, std:
     // Exact time values overflow only on durations no score writes.
     return std::string("durations too fine to count exactly");
   }
+}
+
+std::vector<ImportedTune> import_input(std::string_view name, std::string_view bytes) {
+  const std::string source = report::input_name(std::string(name));
+  if (is_score(name, bytes)) {
+    std::variant<ImportedTune, std::string> score = import_score(name, bytes);
+    if (std::string* reason = std::get_if<std::string>(&score)) throw Error(ErrorKind::UnreadableScore, std::move(*reason));
+    ImportedTune tune = std::get<ImportedTune>(std::move(score));
+    tune.facts.source = source;
+    return {std::move(tune)};
+  }
+  std::vector<ImportedTune> tunes = import_text(bytes, source);
+  if (tunes.empty()) throw Error(ErrorKind::UnknownInput, "no irealb://, irealbook:// or **jazz data");
+  return tunes;
 }
 
 }  // namespace sorvo::import

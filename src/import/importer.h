@@ -27,4 +27,11 @@ bool is_score(std::string_view name, std::string_view bytes);
 // file (the name given, "-" for standard input).
 std::variant<ImportedTune, std::string> import_score(std::string_view name, std::string_view bytes);
 
+// The tunes of an input of any of these kinds: a score, else a playlist, a
+// text of links or a **jazz file. name is the input's, "-" for standard
+// input; the tunes' source names it as messages do ("standard input"). Throws
+// Error: UnreadableScore with the reason a score cannot be read, UnknownInput
+// for an input of none of the kinds.
+std::vector<ImportedTune> import_input(std::string_view name, std::string_view bytes);
+
 }  // namespace sorvo::import

@@ -101,21 +101,13 @@ class Importer {
     const std::string shown = sorvo::report::input_name(input);
     try {
       const std::string text = sorvo::report::read_input(input);
-      if (sorvo::import::is_score(input, text)) {
-        std::variant<ImportedTune, std::string> score = sorvo::import::import_score(input, text);
-        if (const std::string* reason = std::get_if<std::string>(&score)) return input_failed(shown + ": " + *reason);
-        ImportedTune tune = std::get<ImportedTune>(std::move(score));
-        tune.facts.source = shown;
-        return write(tune, shown);
-      }
-      const std::vector<ImportedTune> tunes = sorvo::import::import_text(text, shown);
-      if (tunes.empty()) return input_failed(shown + ": no irealb://, irealbook:// or **jazz data");
       int status = 0;
-      for (const ImportedTune& tune : tunes) status = std::max(status, write(tune, shown));
+      for (const ImportedTune& tune : sorvo::import::import_input(input, text)) status = std::max(status, write(tune, shown));
       return status;
     } catch (const sorvo::SystemError& error) {
       return input_failed("cannot read " + *error.argument());
-    } catch (const sorvo::report::InputTooLarge& error) {
+    } catch (const sorvo::Error& error) {
+      // Too large, unreadable as a score, or of no kind the importer reads.
       return input_failed(shown + ": " + error.what());
     } catch (const std::bad_alloc&) {
       return input_failed(shown + ": out of memory");
