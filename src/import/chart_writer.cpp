@@ -117,11 +117,15 @@ struct SymbolText {
 };
 
 // The meter the text names first: the first bar's.
-std::string_view first_meter(const WrittenChart& chart) { return chart.meters.empty() ? "4/4" : chart.meters.front().meter; }
+std::string_view first_meter(const WrittenChart& chart) {
+  return chart.meters.empty() ? "4/4" : chart.meters.front().meter;
+}
 
 // A header value as the chart reader takes it from its line: without the
 // blanks between the colon and the value.
-std::string_view as_read(std::string_view value) { return value.substr(std::min(value.find_first_not_of(' '), value.size())); }
+std::string_view as_read(std::string_view value) {
+  return value.substr(std::min(value.find_first_not_of(' '), value.size()));
+}
 
 std::string bar_list(const std::vector<int>& numbers) {
   return capped_list(numbers, ", ", [](int number) { return std::to_string(number); });
@@ -137,7 +141,8 @@ std::string_view written_meter(Meter meter) {
 
 WrittenChart write_chart(const Tune& tune) {
   const SymbolText symbols(tune);
-  WrittenChart chart{header_value(tune.name), header_value(tune.style), header_value(tune.key), tune.tempo, {}, {}, symbols.text, {}};
+  WrittenChart chart{header_value(tune.name), header_value(tune.style), header_value(tune.key), tune.tempo, {}, {},
+                     symbols.text, {}};
   std::map<std::pair<int, int>, int> other_meters;
   std::vector<int> rounded;
   std::vector<int> thinned_bars;
@@ -150,7 +155,9 @@ WrittenChart write_chart(const Tune& tune) {
     int number = static_cast<int>(i) + 1;
     if (shares.dropped > 0) thinned_bars.push_back(number);
     if (shares.rounded) rounded.push_back(number);
-    for (const BarChord& chord : shares.chords) chart.bars.add_chord(ChordBeats{symbols[chord.symbol], chord.length});
+    for (const BarChord& chord : shares.chords) {
+      chart.bars.add_chord(ChordBeats{symbols[chord.symbol], chord.length});
+    }
     chart.bars.close_bar();
   }
 
@@ -204,7 +211,8 @@ Chart chart_record(WrittenChart chart) {
   if (!chart.key.empty()) record.key = std::string(as_read(chart.key));
   if (chart.tempo) record.tempo = *chart.tempo;
   // The text's last Meter line sets the chart's meter.
-  record.rhythm.meter = chart_reader::beats_per_bar(chart.meters.empty() ? first_meter(chart) : chart.meters.back().meter);
+  const std::string_view last_meter = chart.meters.empty() ? first_meter(chart) : chart.meters.back().meter;
+  record.rhythm.meter = chart_reader::beats_per_bar(last_meter);
   record.bars = std::move(chart.bars);
   record.text = std::move(chart.symbols);
   return record;

@@ -45,8 +45,8 @@ std::string meters_played(const std::vector<Bar>& bars) {
 ImportedTune imported(const Tune& tune) {
   TuneFacts facts{tune.composer, tune.year,  tune.style,  tune.key, meters_played(tune.bars),
                   tune.tempo,    tune.source, tune.index};
-  ImportedTune result{tune.name,    static_cast<int>(tune.bars.size()), std::move(facts), std::nullopt,
-                      "",           counted_once(tune.notes),           tune.skipped};
+  ImportedTune result{tune.name, static_cast<int>(tune.bars.size()), std::move(facts), std::nullopt, "",
+                      counted_once(tune.notes), tune.skipped};
   if (!tune.unwritable.empty()) result.skipped = "cannot write " + capped_list(tune.unwritable, " ");
   if (result.skipped) return result;
   WrittenChart chart = write_chart(tune);
@@ -106,7 +106,9 @@ std::vector<ImportedTune> import_input(std::string_view name, std::string_view b
   const std::string source = report::input_name(std::string(name));
   if (is_score(name, bytes)) {
     std::variant<ImportedTune, std::string> score = import_score(name, bytes);
-    if (std::string* reason = std::get_if<std::string>(&score)) throw Error(ErrorKind::UnreadableScore, std::move(*reason));
+    if (std::string* reason = std::get_if<std::string>(&score)) {
+      throw Error(ErrorKind::UnreadableScore, std::move(*reason));
+    }
     ImportedTune tune = std::get<ImportedTune>(std::move(score));
     tune.facts.source = source;
     return {std::move(tune)};

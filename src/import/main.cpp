@@ -102,7 +102,9 @@ class Importer {
     try {
       const std::string text = sorvo::report::read_input(input);
       int status = 0;
-      for (const ImportedTune& tune : sorvo::import::import_input(input, text)) status = std::max(status, write(tune, shown));
+      for (const ImportedTune& tune : sorvo::import::import_input(input, text)) {
+        status = std::max(status, write(tune, shown));
+      }
       return status;
     } catch (const sorvo::SystemError& error) {
       return input_failed("cannot read " + *error.argument());

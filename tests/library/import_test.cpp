@@ -104,8 +104,9 @@ void expect_what_the_command_writes(const std::string& input, const std::vector<
     EXPECT_EQ(dir.read(cells[0]), tune.chart_text);
     EXPECT_EQ(std::vector<std::string>(cells.begin() + 1, cells.end()),
               (std::vector<std::string>{tune.name, tune.facts.composer, number(tune.facts.year), tune.facts.style,
-                                        tune.facts.key, tune.facts.meter, number(tune.facts.tempo), tune.facts.source,
-                                        std::to_string(tune.facts.index), std::to_string(tune.bars), joined(tune.notes)}));
+                                        tune.facts.key, tune.facts.meter, number(tune.facts.tempo),
+                                        tune.facts.source, std::to_string(tune.facts.index),
+                                        std::to_string(tune.bars), joined(tune.notes)}));
   }
   EXPECT_EQ(row, rows.size());
 }
@@ -117,14 +118,17 @@ TEST(LibraryImport, ImportsTheTunesOfEachKindOfInput) {
   };
   const std::vector<Case> cases = {
       {"links.txt",
-       {{"The Blues", "Player One", std::nullopt, "Medium Swing", "F", "4/4", 120, 1, 8, {"ignored \"u\" after F7"}, std::nullopt},
+       {{"The Blues", "Player One", std::nullopt, "Medium Swing", "F", "4/4", 120, 1, 8,
+         {"ignored \"u\" after F7"}, std::nullopt},
         // Its last bar, in 5/4, is written as 4/4: the chart ends in four beats a bar.
-        {"Waltz for Two", "Player Two", std::nullopt, "Jazz Waltz", "Cm", "3/4, 5/4", 150, 2, 4, {"1 bar in 5/4 written as 4/4"}, std::nullopt},
+        {"Waltz for Two", "Player Two", std::nullopt, "Jazz Waltz", "Cm", "3/4, 5/4", 150, 2, 4,
+         {"1 bar in 5/4 written as 4/4"}, std::nullopt},
         {"Nothing", "Me", std::nullopt, "Swing", "C", "", std::nullopt, 3, 0, {}, "empty chart"}}},
       {"gentle_rain.jazz",
        {{"The Gentle Rain", "Someone, Some", 1965, "", "Bbm", "4/4, 3/4", std::nullopt, 1, 6, {}, std::nullopt}}},
       {"blue_day.musicxml",
-       {{"Blue Day", "B. Writer", std::nullopt, "", "F", "4/4, 6/8", 132, 1, 4, {"2 bars in 6/8 written as 4/4"}, std::nullopt}}},
+       {{"Blue Day", "B. Writer", std::nullopt, "", "F", "4/4, 6/8", 132, 1, 4, {"2 bars in 6/8 written as 4/4"},
+         std::nullopt}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
