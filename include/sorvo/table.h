@@ -10,9 +10,11 @@
 
 namespace sorvo {
 
-// A number column holds exact numbers: whole and decimal ones are written as
-// JSON numbers, fractions ("3/2") as JSON strings, and an empty value as null.
-enum class ColumnType : std::uint8_t { Text, Number };
+// A number column holds exact numbers, a decimal column shares written as
+// decimals of at most four places ("0.2813", "1"). Whole and decimal numbers
+// are written as JSON numbers, fractions ("3/2") as JSON strings, and an
+// empty value in either column as null.
+enum class ColumnType : std::uint8_t { Text, Number, Decimal };
 
 struct Column {
   std::string_view name;

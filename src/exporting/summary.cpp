@@ -82,7 +82,7 @@ const std::array<Column, 13> summary_columns = {{
     {"bars", ColumnType::Number},
     {"regions", ColumnType::Number},
     {"keys", ColumnType::Text},
-    {"home_share", ColumnType::Number},
+    {"home_share", ColumnType::Decimal},
     {"twofives", ColumnType::Number},
     {"dominant_chains", ColumnType::Number},
     {"turnarounds", ColumnType::Number},

@@ -54,8 +54,7 @@ std::string tsv_escaped(std::string_view value) {
           // A byte that is no part of valid UTF-8 is read as the Latin-1
           // character it is in older files, as the JSON Lines output reads it.
           used = 1;
-          out += static_cast<char>(0xC0 | code >> 6);
-          out += static_cast<char>(0x80 | (code & 0x3F));
+          out += latin1_in_utf8(code);
         }
     }
     value.remove_prefix(used);
@@ -86,9 +85,10 @@ std::string row_line(Format format, std::span<const Column> columns, std::span<c
     if (i > 0) line += ",";
     line += report::json_string(columns[i].name);
     line += ":";
-    if (columns[i].type == ColumnType::Number && value.empty()) {
+    const bool number = columns[i].type != ColumnType::Text;
+    if (number && value.empty()) {
       line += "null";
-    } else if (columns[i].type == ColumnType::Number && is_json_number(value)) {
+    } else if (number && is_json_number(value)) {
       line += value;
     } else {
       line += report::json_string(value);

@@ -24,10 +24,10 @@ TEST(Table, TsvIsValidUtf8) {
   EXPECT_EQ(tsv_escaped("\xed\xa0\x80"), "\xc3\xad\xc2\xa0\xc2\x80");
 }
 
-TEST(Table, NumberColumnsAreNumbersFractionsOrNull) {
+TEST(Table, NumberAndDecimalColumnsAreNumbersFractionsOrNull) {
   const std::array<Column, 4> columns = {{{"chord", ColumnType::Text},
                                           {"onset", ColumnType::Number},
-                                          {"duration", ColumnType::Number},
+                                          {"duration", ColumnType::Decimal},
                                           {"arrow_to", ColumnType::Number}}};
   const std::array<std::string, 4> values = {"12", "3/2", "0.25", ""};
   EXPECT_EQ(header_line(Format::Tsv, columns), "chord\tonset\tduration\tarrow_to\n");
