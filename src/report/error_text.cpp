@@ -12,20 +12,6 @@
 namespace sorvo::report {
 namespace {
 
-// The kind and argument of any error that reaches the reporter. Errors from
-// outside the analysis (memory exhaustion, library failures) are reported in
-// the same shape rather than aborting the run.
-struct Reported {
-  std::string kind;
-  std::optional<std::string> argument;
-};
-
-Reported reported(const std::exception& error) {
-  if (const auto* e = dynamic_cast<const Error*>(&error)) return {std::string(e->kind_name()), e->argument()};
-  if (dynamic_cast<const std::bad_alloc*>(&error)) return {"Out_of_memory", std::nullopt};
-  return {"Failure", std::string(error.what())};
-}
-
 std::string escaped_argument(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -49,6 +35,12 @@ std::string escaped_argument(const std::string& text) {
 }
 
 }  // namespace
+
+Reported reported(const std::exception& error) {
+  if (const auto* e = dynamic_cast<const Error*>(&error)) return {std::string(e->kind_name()), e->argument()};
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return {"Out_of_memory", std::nullopt};
+  return {"Failure", std::string(error.what())};
+}
 
 std::string format_escaped(const std::exception& error) {
   const Reported r = reported(error);

@@ -3,9 +3,17 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace sorvo::report {
+
+// The kind and text argument an error is shown with, as below.
+struct Reported {
+  std::string kind;
+  std::optional<std::string> argument;
+};
+Reported reported(const std::exception& error);
 
 // The kind alone ("Division_by_zero"), or the kind and its text argument in
 // parentheses and double quotes ("Failure(\"...\")"). The escaped form

@@ -31,4 +31,24 @@ std::size_t utf8_sequence_length(std::string_view text) {
   return length;
 }
 
+std::string latin1_in_utf8(unsigned char byte) {
+  return {static_cast<char>(0xC0 | byte >> 6), static_cast<char>(0x80 | (byte & 0x3F))};
+}
+
+std::string as_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    std::size_t used = utf8_sequence_length(text);
+    if (used > 0) {
+      out += text.substr(0, used);
+    } else {
+      used = 1;
+      out += latin1_in_utf8(static_cast<unsigned char>(text.front()));
+    }
+    text.remove_prefix(used);
+  }
+  return out;
+}
+
 }  // namespace sorvo
