@@ -31,7 +31,10 @@ py::object path_object(const std::string& path) {
 }
 
 std::string path_text(const py::handle& path) {
-  return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
+  std::string text = py::module_::import("os").attr("fsencode")(path).cast<std::string>();
+  // The file system would read the name only up to it, as another file's.
+  if (text.find('\0') != std::string::npos) throw py::value_error("embedded null byte in a path");
+  return text;
 }
 
 void register_chart_error() {

@@ -42,6 +42,9 @@ AnalysisObject analyse_one_file(const py::object& path) {
 
 py::list analyse_many(const py::iterable& paths, std::optional<int> threads) {
   if (threads && *threads < 1) throw py::value_error("threads must be at least 1");
+  if (py::isinstance<py::str>(paths) || py::isinstance<py::bytes>(paths)) {
+    throw py::type_error("analyse_files takes a list of paths, not one path");
+  }
   std::vector<std::string> files;
   for (const py::handle path : paths) files.push_back(path_text(path));
   const std::size_t count = threads ? static_cast<std::size_t>(*threads) : std::max(1u, std::thread::hardware_concurrency());

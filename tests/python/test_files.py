@@ -55,6 +55,13 @@ def test_paths_may_be_path_objects_and_an_empty_list_gives_none(tmp_path):
     assert sorvo.analyse_files(iter([EXAMPLES[0]]), threads=3)[0].file == str(EXAMPLES[0])
 
 
-def test_threads_below_one_are_refused():
+def test_arguments_that_are_no_list_of_paths_or_no_thread_count_are_refused():
     with pytest.raises(ValueError, match="threads must be at least 1"):
         sorvo.analyse_files([EXAMPLES[0]], threads=0)
+    with pytest.raises(TypeError, match="not one path"):
+        sorvo.analyse_files(str(EXAMPLES[0]))
+    # The file system would read the name only up to the null byte.
+    with pytest.raises(ValueError, match="null byte"):
+        sorvo.analyse_files([str(EXAMPLES[0]) + "\0.txt"])
+    with pytest.raises(ValueError, match="null byte"):
+        sorvo.analyse_file(str(EXAMPLES[0]) + "\0.txt")
