@@ -16,7 +16,11 @@ that one bad chart in a collection leaves the others whole.
 
 from __future__ import annotations
 
-from typing import Any, Iterable, Optional, Union
+# Type checkers take this as true; importing typing would add to every
+# program's start-up.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Any, Iterable, Optional, Union
 
 
 class ChartError(ValueError):
