@@ -4,19 +4,19 @@
 
 #include <sorvo/error.h>
 
-#include "driver/error_report.h"
+#include "report/error_text.h"
 #include "python/values.h"
 
 namespace sorvo::python {
 
 ChartFailure failure_of(const std::exception& error, const std::optional<std::string>& file) {
-  const driver::Reported reported = driver::reported(error);
+  const report::Reported reported = report::reported(error);
   ChartFailure failure{reported.kind, reported.argument.value_or(reported.kind), file, std::nullopt, ""};
   if (const auto* e = dynamic_cast<const Error*>(&error)) {
     if (e->file()) failure.file = e->file();
     failure.line = e->line();
   }
-  failure.shown = (failure.file ? *failure.file + ": " : "") + driver::format_escaped(error);
+  failure.shown = failure.file ? report::input_failure(*failure.file, error) : report::format_escaped(error);
   return failure;
 }
 

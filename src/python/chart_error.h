@@ -20,7 +20,9 @@ struct ChartFailure {
   std::string message;  // the error's text, or its kind when it has none
   std::optional<std::string> file;
   std::optional<int> line;
-  std::string shown;    // as sorvo-export reports it: "FILE: Failure(\"...\")"
+  // As sorvo-export reports it, "FILE:LINE: Failure(\"...\")", or without a
+  // file as sorvo does, "Failure(\"...\")".
+  std::string shown;
 };
 
 // What the error is, said of the file when it names none itself.

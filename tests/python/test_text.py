@@ -33,7 +33,7 @@ def test_text_of_small_charts_is_what_sorvo_prints(name, run_sorvo, write_chart)
 
 
 @pytest.mark.parametrize("name", FAILING)
-def test_a_chart_sorvo_refuses_raises_its_error(name, run_sorvo, write_chart):
+def test_a_chart_sorvo_refuses_raises_its_error(name, run_sorvo, run_export, write_chart):
     path = write_chart(FAILING[name])
     printed = run_sorvo(path)
     assert printed.returncode == 2 and printed.stdout == b""
@@ -41,8 +41,8 @@ def test_a_chart_sorvo_refuses_raises_its_error(name, run_sorvo, write_chart):
     with pytest.raises(sorvo.ChartError) as from_file:
         sorvo.analyse_file(path)
     error = from_file.value
-    assert str(error) == f"{path}: {shown}"
-    assert shown.startswith(error.kind + "(")
+    assert "sorvo-export: " + str(error) + "\n" == run_export(path).stderr.decode()
+    assert str(error).endswith(": " + shown) and shown.startswith(error.kind + "(")
     assert (error.file, error.line) == (path, FAILING_LINES.get(name))
     with pytest.raises(sorvo.ChartError) as from_text:
         sorvo.analyse(FAILING[name])
@@ -59,11 +59,12 @@ def test_the_message_is_the_errors_text_unescaped(run_sorvo, write_chart):
     assert raised.value.message == 'Invalid input line: Name "x"'
 
 
-def test_a_file_that_cannot_be_read_is_a_system_error(run_sorvo, tmp_path):
+def test_a_file_that_cannot_be_read_is_a_system_error(run_sorvo, run_export, tmp_path):
     missing = str(tmp_path / "missing.vrel")
     with pytest.raises(sorvo.ChartError) as raised:
         sorvo.analyse_file(missing)
     assert str(raised.value) == f"{missing}: {reported(run_sorvo(missing))}"
+    assert "sorvo-export: " + str(raised.value) + "\n" == run_export(missing).stderr.decode()
     assert (raised.value.kind, raised.value.file, raised.value.line) == ("Sys_error", missing, None)
     assert raised.value.message == f"{missing}: No such file or directory"
     with pytest.raises(sorvo.ChartError, match="Is a directory"):
