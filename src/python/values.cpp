@@ -155,7 +155,15 @@ void add_arrow_class(py::module_& module, const char* name, const char* doc, std
 }
 }  // namespace
 
-py::str text_object(std::string_view text) { return py::str(as_utf8(text)); }
+py::str text_object(std::string_view text) {
+  // Nearly all text is valid UTF-8 already, which Python's own decoder checks
+  // fastest.
+  if (PyObject* decoded = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr)) {
+    return py::reinterpret_steal<py::str>(decoded);
+  }
+  PyErr_Clear();
+  return py::str(as_utf8(text));
+}
 
 void bind_values(py::module_& module) {
   value_class<Numeral>(
