@@ -85,6 +85,14 @@ py::object arrow_object(const Arrow& arrow, std::uint32_t source) {
                     arrow);
 }
 
+// A tuple of what make gives for each item and its index.
+template <typename Item, typename Make>
+py::tuple tuple_of(const std::vector<Item>& items, Make make) {
+  py::tuple objects(items.size());
+  for (std::uint32_t i = 0; i < items.size(); ++i) objects[i] = make(i, items[i]);
+  return objects;
+}
+
 template <typename T>
 struct Field {
   const char* name;
@@ -300,19 +308,17 @@ void bind_values(py::module_& module) {
 }
 
 py::tuple chord_objects(const Analysis& analysis) {
-  const std::vector<Analysis::Chord> chords = analysis.chords();
   const std::vector<Analysis::Written> written = analysis.written();
   const std::vector<Analysis::Region> regions = analysis.regions();
+  const std::vector<Analysis::Chord> chords = analysis.chords();
   // Groups come outer first, so each chord's list does too.
   std::vector<std::vector<Group>> standing_in(chords.size());
   for (const Group& group : analysis.groups()) {
     const ChordSpan span = chords_of(group);
     for (std::uint32_t c = span.first; c <= span.last; ++c) standing_in[c].push_back(group);
   }
-  py::tuple objects(chords.size());
-  for (std::uint32_t i = 0; i < chords.size(); ++i) {
-    const Analysis::Chord& chord = chords[i];
-    objects[i] = py::cast(ChordValue{
+  return tuple_of(chords, [&](std::uint32_t i, const Analysis::Chord& chord) {
+    return py::cast(ChordValue{
         i,
         as_utf8(chord.symbol),
         chord.root,
@@ -330,35 +336,23 @@ py::tuple chord_objects(const Analysis& analysis) {
         chord.arrow,
         chord.written,
     });
-  }
-  return objects;
+  });
 }
 
 py::tuple region_objects(const Analysis& analysis) {
-  const std::vector<Analysis::Region> regions = analysis.regions();
-  py::tuple objects(regions.size());
-  for (std::uint32_t i = 0; i < regions.size(); ++i) {
-    const Analysis::Region& r = regions[i];
-    objects[i] = py::cast(RegionValue{i, r.key, r.tonic, r.minor, r.chords.first, r.chords.last});
-  }
-  return objects;
+  return tuple_of(analysis.regions(), [](std::uint32_t i, const Analysis::Region& r) {
+    return py::cast(RegionValue{i, r.key, r.tonic, r.minor, r.chords.first, r.chords.last});
+  });
 }
 
 py::tuple written_objects(const Analysis& analysis) {
-  const std::vector<Analysis::Written> written = analysis.written();
-  py::tuple objects(written.size());
-  for (std::uint32_t i = 0; i < written.size(); ++i) {
-    const Analysis::Written& w = written[i];
-    objects[i] = py::cast(WrittenValue{i, w.bar, w.position, w.onset, w.duration, as_utf8(w.symbol), w.chord});
-  }
-  return objects;
+  return tuple_of(analysis.written(), [](std::uint32_t i, const Analysis::Written& w) {
+    return py::cast(WrittenValue{i, w.bar, w.position, w.onset, w.duration, as_utf8(w.symbol), w.chord});
+  });
 }
 
 py::tuple group_objects(const Analysis& analysis) {
-  const std::vector<Group>& groups = analysis.groups();
-  py::tuple objects(groups.size());
-  for (std::size_t i = 0; i < groups.size(); ++i) objects[i] = py::cast(groups[i]);
-  return objects;
+  return tuple_of(analysis.groups(), [](std::uint32_t, const Group& group) { return py::cast(group); });
 }
 
 py::tuple arrow_objects(const Analysis& analysis) {
@@ -367,9 +361,7 @@ py::tuple arrow_objects(const Analysis& analysis) {
   for (std::uint32_t i = 0; i < chords.size(); ++i) {
     if (chords[i].arrow) arrows.push_back(arrow_object(*chords[i].arrow, i));
   }
-  py::tuple objects(arrows.size());
-  for (std::size_t i = 0; i < arrows.size(); ++i) objects[i] = arrows[i];
-  return objects;
+  return tuple_of(arrows, [](std::uint32_t, const py::object& arrow) { return arrow; });
 }
 
 }  // namespace sorvo::python
