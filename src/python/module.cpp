@@ -28,7 +28,11 @@ AnalysisObject analyse_text(const py::object& text, const std::optional<py::obje
   if (!py::isinstance<py::str>(text) && !py::isinstance<py::bytes>(text)) {
     throw py::type_error("a chart's text is str or bytes, not " + py::type::of(text).attr("__name__").cast<std::string>());
   }
-  const std::string chart = text.cast<std::string>();
+  // A str carries any bytes that were not UTF-8 as Python decodes them with
+  // surrogateescape; they go back as they were.
+  const std::string chart =
+      py::isinstance<py::str>(text) ? text.attr("encode")("utf-8", "surrogateescape").cast<std::string>()
+                                    : text.cast<std::string>();
   const std::optional<std::string> name = file ? std::optional(path_text(*file)) : std::nullopt;
   py::gil_scoped_release unlocked;
   return AnalysisObject(guarded(name, [&] { return analyse(read_chart(chart)); }), name);

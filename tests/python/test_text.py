@@ -81,6 +81,13 @@ def test_a_chart_error_is_a_value_error_and_pickles():
         str(raised.value), "Failure", "Invalid chord: Hm7", "tune.vrel")
 
 
+def test_bytes_a_str_carries_as_surrogates_are_read_as_the_files_bytes(write_chart):
+    latin1 = b"Name: Caf\xe9\n|C | G7 | C | C |\n"
+    from_file = sorvo.analyse_file(write_chart(latin1))
+    assert sorvo.analyse(latin1.decode("utf-8", "surrogateescape")).rows() == sorvo.analyse(latin1).rows()
+    assert sorvo.analyse(latin1).name == from_file.name == "Caf\xe9"
+
+
 def test_text_that_is_not_text_is_a_type_error():
     with pytest.raises(TypeError, match="str or bytes"):
         sorvo.analyse(12)
