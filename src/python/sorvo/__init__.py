@@ -92,7 +92,7 @@ def to_dataframe(analyses: Iterable[Union[Analysis, ChartError]], *, summary: bo
     saying so without it.
     """
     try:
-        import pandas
+        import pandas  # type: ignore[import]
     except ImportError as error:
         raise ImportError("sorvo.to_dataframe needs pandas, which is not installed "
                           "(Debian: apt install python3-pandas; elsewhere: pip install pandas)") from error

@@ -49,7 +49,7 @@ class NoReading:
     """A chord the key gives no reading of: ?."""
     __match_args__ = ()
 
-Reading = Union[OnDegree, UnresolvedDominant, Dominant, TritoneSubstitute, NoReading]
+_Reading = Union[OnDegree, UnresolvedDominant, Dominant, TritoneSubstitute, NoReading]
 
 class Turnaround:
     """Four chords leading back to the start of a phrase: I VI II V and its kin."""
@@ -93,7 +93,7 @@ class PassingChord:
     @property
     def name(self) -> str: ...
 
-Group = Union[Turnaround, TwoFive, DominantChain, PassingChord]
+_Group = Union[Turnaround, TwoFive, DominantChain, PassingChord]
 
 class Resolve:
     """A dominant falling a fifth to its target."""
@@ -127,7 +127,7 @@ class ThroughPassing:
     @property
     def name(self) -> str: ...
 
-Arrow = Union[Resolve, Substitute, ThroughPassing]
+_Arrow = Union[Resolve, Substitute, ThroughPassing]
 
 class Chord:
     """A chord as the analysis hears it, with its reading in its key region."""
@@ -152,7 +152,7 @@ class Chord:
     @property
     def label(self) -> str: ...
     @property
-    def reading(self) -> Reading: ...
+    def reading(self) -> _Reading: ...
     @property
     def silent(self) -> bool: ...
     @property
@@ -160,9 +160,9 @@ class Chord:
     @property
     def key(self) -> str: ...
     @property
-    def groups(self) -> tuple[Group, ...]: ...
+    def groups(self) -> tuple[_Group, ...]: ...
     @property
-    def arrow(self) -> Optional[Arrow]: ...
+    def arrow(self) -> Optional[_Arrow]: ...
     @property
     def written(self) -> int: ...
 
@@ -219,9 +219,9 @@ class Analysis:
     @property
     def written(self) -> tuple[Written, ...]: ...
     @property
-    def groups(self) -> tuple[Group, ...]: ...
+    def groups(self) -> tuple[_Group, ...]: ...
     @property
-    def arrows(self) -> tuple[Arrow, ...]: ...
+    def arrows(self) -> tuple[_Arrow, ...]: ...
     def text(self) -> str:
         """The analysis as the sorvo command prints it, byte for byte."""
     def rows(self) -> list[dict[str, Any]]:
