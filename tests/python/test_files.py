@@ -65,3 +65,28 @@ def test_arguments_that_are_no_list_of_paths_or_no_thread_count_are_refused():
         sorvo.analyse_files([str(EXAMPLES[0]) + "\0.txt"])
     with pytest.raises(ValueError, match="null byte"):
         sorvo.analyse_file(str(EXAMPLES[0]) + "\0.txt")
+
+
+def test_other_python_threads_run_while_the_charts_are_analysed():
+    import threading
+    import time
+    paths = [str(path) for path in EXAMPLES] * 400
+    done = threading.Event()
+    span = {}
+
+    def analyse():
+        span["start"] = time.perf_counter()
+        sorvo.analyse_files(paths, threads=1)
+        span["end"] = time.perf_counter()
+        done.set()
+
+    worker = threading.Thread(target=analyse)
+    ticks = []
+    worker.start()
+    while not done.is_set():
+        ticks.append(time.perf_counter())
+    worker.join()
+    during = [t for t in ticks if span["start"] <= t <= span["end"]]
+    gaps = [b - a for a, b in zip([span["start"]] + during, during + [span["end"]])]
+    # Holding the interpreter lock, the call would stop this thread for all of it.
+    assert max(gaps) < (span["end"] - span["start"]) / 2
