@@ -31,7 +31,9 @@ class ChartError(ValueError):
     cannot be read); message its text ("Invalid input line: Tempo 120");
     file the chart's file and line the line, from 1, where they are known
     (else None). str() reads as sorvo-export's report without the command's
-    name: 'charts/a.vrel: Failure("Invalid input line: Tempo 120")'.
+    name, 'charts/a.vrel:4: Failure("Invalid input line: Tempo 120")', or,
+    for a chart given as text without a file, as sorvo's:
+    'Failure("Invalid input line: Tempo 120")'.
     """
 
     def __init__(self, text: str, kind: str = "Failure", message: Optional[str] = None,
