@@ -54,4 +54,10 @@ std::vector<ImportedTune> import_file(const std::string& path);
 // tells a score by its extension and names a score that has no title.
 std::vector<ImportedTune> import_bytes(std::string_view bytes, const std::string& name);
 
+// The names `sorvo-import` gives the chart files of the tunes when it writes
+// them into an empty folder, in order: made from the title
+// ("the-gentle-rain.vrel"), a name already given numbered ("blues-2.vrel");
+// empty for a skipped tune, which gets no file.
+std::vector<std::string> chart_file_names(const std::vector<ImportedTune>& tunes);
+
 }  // namespace sorvo

@@ -3,6 +3,7 @@
 #include <sorvo/import.h>
 
 #include "import/importer.h"
+#include "import/titles.h"
 #include "report/input.h"
 #include "theory/errors.h"
 
@@ -25,6 +26,14 @@ std::vector<ImportedTune> import_file(const std::string& path) {
     throw error.in_file(path);
   }
   return import_bytes(bytes, path);
+}
+
+std::vector<std::string> chart_file_names(const std::vector<ImportedTune>& tunes) {
+  import::FileNames names;
+  std::vector<std::string> files;
+  files.reserve(tunes.size());
+  for (const ImportedTune& tune : tunes) files.push_back(tune.skipped ? "" : names.unique(tune.name));
+  return files;
 }
 
 }  // namespace sorvo

@@ -87,20 +87,28 @@ std::string joined(const std::vector<std::string>& notes) {
 
 std::string number(const std::optional<int>& value) { return value ? std::to_string(*value) : ""; }
 
-// What sorvo-import writes for the input: each written tune's chart file, and
-// its row of the metadata table holding the tune's values.
+// What sorvo-import writes for the input: each written tune's chart file,
+// named as chart_file_names() names it, and its row of the metadata table
+// holding the tune's values.
 void expect_what_the_command_writes(const std::string& input, const std::vector<sorvo::ImportedTune>& tunes) {
   TempDir dir;
   run_command(SORVO_IMPORT_BINARY, {"-o", dir.path(), input});
   // The header goes, and the empty part after the last line break.
   std::vector<std::string> rows = split(dir.read("metadata.tsv"), '\n');
   rows = std::vector<std::string>(rows.begin() + 1, rows.end() - 1);
+  const std::vector<std::string> files = sorvo::chart_file_names(tunes);
+  ASSERT_EQ(files.size(), tunes.size());
   std::size_t row = 0;
-  for (const sorvo::ImportedTune& tune : tunes) {
-    if (tune.skipped) continue;
+  for (std::size_t t = 0; t < tunes.size(); ++t) {
+    const sorvo::ImportedTune& tune = tunes[t];
+    if (tune.skipped) {
+      EXPECT_EQ(files[t], "");
+      continue;
+    }
     ASSERT_LT(row, rows.size());
     const std::vector<std::string> cells = split(rows[row++], '\t');
     ASSERT_EQ(cells.size(), 12u) << rows[row - 1];
+    EXPECT_EQ(cells[0], files[t]);
     EXPECT_EQ(dir.read(cells[0]), tune.chart_text);
     EXPECT_EQ(std::vector<std::string>(cells.begin() + 1, cells.end()),
               (std::vector<std::string>{tune.name, tune.facts.composer, number(tune.facts.year), tune.facts.style,
@@ -157,6 +165,16 @@ TEST(LibraryImport, BytesReadElsewhereAreImportedUnderTheirName) {
   EXPECT_EQ(piped[0].facts.source, "standard input");
   EXPECT_EQ(piped[0].name, "");
   EXPECT_EQ(sorvo::import_bytes(untitled, "charts/Blue Night.xml").at(0).name, "Blue Night");
+}
+
+TEST(LibraryImport, ChartFilesOfTheSameTitleAreNumbered) {
+  // The same tune twice, then a tune without chords between two more.
+  const std::string blues = "Blues=Me==Swing=F==1r34LbKcu7{*AT44F7XyQ|Bb7XyQ|F7XyQ|C7XyQ}==120=0";
+  const std::string empty = "Blues=Me==Swing=C==%20%20%20==0=0";
+  const std::vector<sorvo::ImportedTune> tunes =
+      sorvo::import_bytes("irealb://" + blues + "===" + blues + "===" + empty + "===" + blues + "===List", "list.txt");
+  EXPECT_EQ(sorvo::chart_file_names(tunes),
+            (std::vector<std::string>{"blues.vrel", "blues-2.vrel", "", "blues-3.vrel"}));
 }
 
 TEST(LibraryImport, ADashReadsStandardInput) {
