@@ -2,6 +2,7 @@
 // rows and summary `sorvo-export` writes.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,5 +20,9 @@ std::string analysis_text(const Analysis& analysis);
 Table chord_rows(const Analysis& analysis, std::string_view file);
 // The chart's line of `sorvo-export --summary`.
 Table summary_row(const Analysis& analysis, std::string_view file);
+
+// The columns of those tables, for a table of no chart.
+std::span<const Column> chord_table_columns();
+std::span<const Column> summary_table_columns();
 
 }  // namespace sorvo

@@ -17,12 +17,15 @@ std::string analysis_text(const Analysis& analysis) {
   return text;
 }
 
+std::span<const Column> chord_table_columns() { return exporting::chord_columns; }
+std::span<const Column> summary_table_columns() { return exporting::summary_columns; }
+
 Table chord_rows(const Analysis& analysis, std::string_view file) {
-  return Table{exporting::chord_columns, exporting::chord_rows(std::string(file), analysis.record())};
+  return Table{chord_table_columns(), exporting::chord_rows(std::string(file), analysis.record())};
 }
 
 Table summary_row(const Analysis& analysis, std::string_view file) {
-  return Table{exporting::summary_columns,
+  return Table{summary_table_columns(),
                {exporting::summary_values(exporting::summarise(std::string(file), analysis.record()))}};
 }
 

@@ -61,6 +61,12 @@ TEST(Library, RowsAndSummaryAreWhatTheExportWrites) {
   EXPECT_EQ(sorvo::json_lines(sorvo::chord_rows(analysis, path)),
             run_command(SORVO_EXPORT_BINARY, {"--format", "jsonl", path}).out);
   EXPECT_EQ(sorvo::tsv(sorvo::summary_row(analysis, path)), run_command(SORVO_EXPORT_BINARY, {"--summary", path}).out);
+  // A table of no chart is the export's header line alone.
+  const auto header = [](const std::string& tsv) { return tsv.substr(0, tsv.find('\n') + 1); };
+  EXPECT_EQ(sorvo::tsv(sorvo::Table{sorvo::chord_table_columns(), {}}),
+            header(run_command(SORVO_EXPORT_BINARY, {path}).out));
+  EXPECT_EQ(sorvo::tsv(sorvo::Table{sorvo::summary_table_columns(), {}}),
+            header(run_command(SORVO_EXPORT_BINARY, {"--summary", path}).out));
 }
 
 TEST(Library, AChartBuiltInCodeIsTheChartItsTextWrites) {
