@@ -3,13 +3,14 @@
 #include <sorvo/output.h>
 #include <sorvo/table.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "exporting/chord_rows.h"
-#include "exporting/summary.h"
 #include "python/chart_error.h"
+#include "python/tune_object.h"
 
 namespace sorvo::python {
 namespace {
@@ -67,19 +68,45 @@ py::object optional_text(const std::optional<std::string>& text) { return text ?
 
 }  // namespace
 
-py::list table_columns(const py::iterable& analyses, bool summary) {
-  const std::span<const Column> columns = summary ? std::span<const Column>(exporting::summary_columns)
-                                                  : std::span<const Column>(exporting::chord_columns);
-  std::vector<py::list> values(columns.size());
-  for (const py::handle item : analyses) {
-    if (!py::isinstance<AnalysisObject>(item)) continue;
-    for (const std::vector<std::string>& row : table_of(item.cast<const AnalysisObject&>(), summary).rows) {
+py::list table_columns(const py::iterable& items, bool summary) {
+  const std::span<const Column> columns = summary ? summary_table_columns() : chord_table_columns();
+  // The tune's columns, but for its file, which the rows have; a name the
+  // rows have for something else takes the prefix "tune_".
+  std::vector<const MetadataField*> fields;
+  std::vector<std::string> field_names;
+  for (const MetadataField& field : metadata_fields) {
+    const std::string_view name = field.name;
+    if (name == "file") continue;
+    const bool taken = std::ranges::any_of(columns, [&](const Column& column) { return column.name == name; });
+    fields.push_back(&field);
+    field_names.push_back(taken ? "tune_" + std::string(name) : std::string(name));
+  }
+  std::vector<py::list> values(columns.size() + fields.size());
+  bool with_tunes = false;
+  for (const py::handle item : items) {
+    const TuneObject* tune = nullptr;
+    py::handle analysis = item;
+    if (py::isinstance<py::tuple>(item) && py::len(item) == 2 && py::isinstance<TuneObject>(item[py::int_(0)])) {
+      tune = &item[py::int_(0)].cast<const TuneObject&>();
+      analysis = item[py::int_(1)];
+      with_tunes = true;
+    }
+    if (!py::isinstance<AnalysisObject>(analysis)) continue;
+    std::vector<py::object> metadata;
+    for (const MetadataField* field : fields) metadata.push_back(tune ? field->get(*tune) : py::none());
+    for (const std::vector<std::string>& row : table_of(analysis.cast<const AnalysisObject&>(), summary).rows) {
       for (std::size_t c = 0; c < columns.size(); ++c) values[c].append(cell(row[c], columns[c].type));
+      for (std::size_t f = 0; f < fields.size(); ++f) values[columns.size() + f].append(metadata[f]);
     }
   }
   py::list table;
   for (std::size_t c = 0; c < columns.size(); ++c) {
     table.append(py::make_tuple(std::string(columns[c].name), type_name(columns[c].type), values[c]));
+  }
+  if (with_tunes) {
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      table.append(py::make_tuple(field_names[f], type_name(fields[f]->type), values[columns.size() + f]));
+    }
   }
   return table;
 }

@@ -14,6 +14,7 @@
 #include "python/analysis_object.h"
 #include "python/batch.h"
 #include "python/chart_error.h"
+#include "python/tune_object.h"
 #include "python/values.h"
 
 namespace sorvo::python {
@@ -71,6 +72,7 @@ PYBIND11_MODULE(_sorvo, module) {
   module.doc() = "The sorvo library's analysis, bound for Python; use it through the package sorvo.";
   bind_values(module);
   bind_analysis(module);
+  bind_tune(module);
   register_chart_error();
   // The classes are the package's, where users meet them.
   for (const auto& [name, value] : module.attr("__dict__").cast<py::dict>()) {
@@ -88,8 +90,16 @@ PYBIND11_MODULE(_sorvo, module) {
              "holding the interpreter lock while the charts are read and analysed. Returns a list in the order of "
              "the paths: each chart's Analysis, or, in the place of a chart that cannot be read or analysed, its "
              "ChartError (returned, not raised), so that one failing chart leaves the others whole.");
-  module.def("table_columns", &table_columns, py::arg("analyses"), py::arg("summary") = false,
-             "The rows of the Analysis objects among the items (others are passed over) as columns, one (name, "
-             "type, values) tuple a column, the type 'text', 'number' or 'decimal'; for to_dataframe().");
+  module.def("import_file", &import_tunes, py::arg("path"),
+             "The tunes of the file at path (str, bytes or path-like), as sorvo-import reads them: each tune of an "
+             "iReal Pro playlist exported as HTML or of a text holding irealb:// or irealbook:// links, or the one "
+             "tune of a **jazz file or of a MusicXML score (.musicxml, .xml or compressed .mxl). Returns a list of "
+             "Tune in the input's order, skipped tunes (no chart) included. Raises ChartError naming the file when "
+             "it cannot be read (kind 'Sys_error'), is larger than 16 MiB ('Input_too_large'), is of none of these "
+             "kinds ('Unknown_input') or is a score that cannot be read ('Unreadable_score').");
+  module.def("table_columns", &table_columns, py::arg("items"), py::arg("summary") = false,
+             "The rows of the Analysis objects and (Tune, Analysis) pairs among the items (others are passed over) "
+             "as columns, one (name, type, values) tuple a column, the type 'text', 'number' or 'decimal', the "
+             "tunes' metadata columns last when there are pairs; for to_dataframe().");
   module.def("version", [] { return std::string(sorvo::version()); }, "The version of the library and its commands.");
 }

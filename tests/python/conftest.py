@@ -1,7 +1,8 @@
 """The Python package's tests run against the built commands: the package
 must print and write what they do. Pass their paths:
 
-    python -m pytest tests/python --sorvo build/sorvo --sorvo-export build/sorvo-export
+    python -m pytest tests/python --sorvo build/sorvo --sorvo-export build/sorvo-export \
+        --sorvo-import build/sorvo-import
 """
 
 import subprocess
@@ -15,6 +16,7 @@ EXAMPLES = sorted((Path(__file__).resolve().parents[2] / "examples").glob("*.vre
 def pytest_addoption(parser):
     parser.addoption("--sorvo", help="the built sorvo command")
     parser.addoption("--sorvo-export", help="the built sorvo-export command")
+    parser.addoption("--sorvo-import", help="the built sorvo-import command")
 
 
 def command(config, option):
@@ -37,6 +39,13 @@ def run_export(pytestconfig):
     binary = command(pytestconfig, "sorvo_export")
     return lambda *arguments, stdin=None: subprocess.run([binary, *map(str, arguments)], input=stdin,
                                                          capture_output=True, check=False)
+
+
+@pytest.fixture(scope="session")
+def run_import(pytestconfig):
+    """Runs sorvo-import with the arguments; gives the completed process."""
+    binary = command(pytestconfig, "sorvo_import")
+    return lambda *arguments: subprocess.run([binary, *map(str, arguments)], capture_output=True, check=False)
 
 
 @pytest.fixture

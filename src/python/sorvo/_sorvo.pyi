@@ -229,6 +229,44 @@ class Analysis:
     def summary(self) -> dict[str, Any]:
         """The chart's line of sorvo-export --summary, as a dict."""
 
+class Tune:
+    """A tune imported by import_file(): its row of metadata.tsv as attributes, its chart and its analysis."""
+    @property
+    def file(self) -> Optional[str]:
+        """The name sorvo-import gives its chart file ('the-gentle-rain.vrel'); None for a skipped tune."""
+    @property
+    def title(self) -> str: ...
+    @property
+    def composer(self) -> Optional[str]: ...
+    @property
+    def year(self) -> Optional[int]: ...
+    @property
+    def style(self) -> Optional[str]: ...
+    @property
+    def key(self) -> Optional[str]: ...
+    @property
+    def meter(self) -> Optional[str]: ...
+    @property
+    def tempo(self) -> Optional[int]: ...
+    @property
+    def source(self) -> str: ...
+    @property
+    def index(self) -> int: ...
+    @property
+    def bars(self) -> int: ...
+    @property
+    def notes(self) -> Optional[str]: ...
+    @property
+    def chart(self) -> Optional[str]:
+        """The text of the chart file sorvo-import writes; None for a skipped tune."""
+    @property
+    def skipped(self) -> Optional[str]:
+        """Why the tune has no chart, or None."""
+    def analyse(self) -> Analysis:
+        """The analysis of the tune's chart; raises ChartError for a skipped tune."""
+    def metadata(self) -> dict[str, Any]:
+        """The tune's row of metadata.tsv as a dict."""
+
 def analyse(text: Union[str, bytes], file: Optional[_Path] = None) -> Analysis:
     """Analyses the text of a chart file; raises ChartError."""
 
@@ -238,8 +276,11 @@ def analyse_file(path: _Path) -> Analysis:
 def analyse_files(paths: Iterable[_Path], threads: Optional[int] = None) -> list[Union[Analysis, ChartError]]:
     """Analyses many chart files on several threads; a failing chart's ChartError stands in its place."""
 
-def table_columns(analyses: Iterable[object], summary: bool = False) -> list[tuple[str, str, list[Any]]]:
-    """The rows of the Analysis objects among the items as (name, type, values) columns."""
+def import_file(path: _Path) -> list[Tune]:
+    """The tunes of a playlist, a text of links, a **jazz file or a MusicXML score; raises ChartError naming the file."""
+
+def table_columns(items: Iterable[object], summary: bool = False) -> list[tuple[str, str, list[Any]]]:
+    """The rows of the Analysis objects and (Tune, Analysis) pairs among the items as (name, type, values) columns."""
 
 def version() -> str:
     """The version of the library and its commands."""
