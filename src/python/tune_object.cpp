@@ -87,9 +87,11 @@ void bind_tune(py::module_& module) {
   tune.def_property_readonly(
           "chart",
           [](const TuneObject& t) { return t.tune().chart ? py::object(text_object(t.tune().chart_text)) : py::none(); },
-          "The text of the chart file sorvo-import writes for the tune, byte for byte; None for a skipped tune.")
+          "The text of the chart file sorvo-import writes for the tune (a byte of no UTF-8 character, which a source "
+          "may hold in a title, read as Latin-1); None for a skipped tune.")
       .def_property_readonly(
-          "skipped", [](const TuneObject& t) { return t.tune().skipped ? text_or_none(*t.tune().skipped) : py::none(); },
+          "skipped",
+          [](const TuneObject& t) { return t.tune().skipped ? py::object(text_object(*t.tune().skipped)) : py::none(); },
           "Why the tune has no chart ('empty chart'), as sorvo-import reports it; None for a tune with a chart.")
       .def("analyse", &analyse_tune,
            "The analysis of the tune's chart, made from the chart in memory; it equals analysing the chart's text, "
