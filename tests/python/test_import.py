@@ -39,6 +39,21 @@ def test_tunes_are_what_sorvo_import_writes(name, run_import, tmp_path):
             assert f'skipped "{tune.title}" ({path}): {tune.skipped}\n'.encode() in done.stdout
 
 
+def test_a_compressed_score_reads_as_the_score_it_holds(run_import, tmp_path):
+    import zipfile
+    archive = tmp_path / "blue_day.mxl"
+    with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as packed:
+        packed.writestr("META-INF/container.xml", '<?xml version="1.0" encoding="UTF-8"?>\n<container><rootfiles>'
+                        '<rootfile full-path="score/blue_day.musicxml"/></rootfiles></container>\n')
+        packed.write(FIXTURES / "blue_day.musicxml", "score/blue_day.musicxml")
+    tune, = sorvo.import_file(archive)
+    plain, = sorvo.import_file(FIXTURES / "blue_day.musicxml")
+    assert tune.chart == plain.chart and tune.source == str(archive)
+    assert {**tune.metadata(), "source": None} == {**plain.metadata(), "source": None}
+    assert run_import("-o", tmp_path / "out", archive).returncode == 0
+    assert metadata_rows((tmp_path / "out" / "metadata.tsv").read_bytes()) == [tune.metadata()]
+
+
 def test_each_kind_of_input_gives_its_tunes():
     assert [(t.title, t.index, t.skipped) for t in sorvo.import_file(FIXTURES / "links.txt")] == [
         ("The Blues", 1, None), ("Waltz for Two", 2, None), ("Nothing", 3, "empty chart")]
