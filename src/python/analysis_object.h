@@ -50,8 +50,9 @@ void bind_analysis(py::module_& module);
 // The rows of the items that are Analysis objects or (Tune, Analysis) pairs
 // (others are passed over) as columns: a (name, type, values) tuple a column,
 // the type "text", "number" or "decimal". summary picks the summary rows.
-// When a pair is among the items, the tunes' metadata columns follow, None in
-// the rows of an analysis alone.
+// When a pair (even one whose analysis is not an Analysis) is among the
+// items, the tunes' metadata columns follow, None in the rows of an analysis
+// alone.
 py::list table_columns(const py::iterable& items, bool summary);
 
 }  // namespace sorvo::python

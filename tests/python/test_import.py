@@ -146,3 +146,5 @@ def test_a_data_frame_of_tunes_carries_their_metadata():
     assert list(summary["bars"]) == list(summary["tune_bars"])
     assert list(sorvo.to_dataframe(pairs).columns) == list(frame.columns)
     assert isinstance(summary, pandas.DataFrame)
+    # Tunes without an analysis still give the metadata columns, with no rows.
+    assert list(sorvo.to_dataframe(skipped).columns) == list(frame.columns) and len(sorvo.to_dataframe(skipped)) == 0

@@ -123,10 +123,11 @@ def to_dataframe(items: Iterable[Union[Analysis, ChartError, Tune, Tuple[Tune, U
 
 
 def _analysed(item: Any) -> Any:
-    """A Tune as a (tune, analysis) pair, None for one that cannot be analysed; any other item as it is."""
+    """A Tune as a (tune, analysis) pair, its ChartError in the analysis's place for one that cannot be
+    analysed; any other item as it is."""
     if not isinstance(item, Tune):
         return item
     try:
         return (item, item.analyse())
-    except ChartError:
-        return None
+    except ChartError as error:
+        return (item, error)
