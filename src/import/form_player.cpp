@@ -4,12 +4,28 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <utility>
 
+#include "import/report_text.h"
 #include "import/tune.h"
 
 namespace sorvo::import {
 
 namespace {
+
+struct UnplayedReason {
+  NotPlayed why;
+  std::string_view text;
+};
+
+constexpr std::array<UnplayedReason, 5> unplayed_reasons = {{
+    {NotPlayed::ending_not_taken, "an ending no pass takes"},
+    {NotPlayed::passed_for_coda, "passed over for the coda"},
+    {NotPlayed::after_final_bar, "after the final bar"},
+    {NotPlayed::after_fine, "after the Fine"},
+    {NotPlayed::after_ending, "after the ending the jump back ends with"},
+}};
 
 // A numbered ending: its bars, and the set of endings it belongs to.
 struct EndingSpan {
@@ -103,13 +119,14 @@ class ScoreRepeats {
   explicit ScoreRepeats(const std::vector<FormMarks>& bars) : bars_(bars), plan_(bars), pass_(bars.size(), 1) {}
 
   // On coming to a bar: where to go on instead when it opens an ending that
-  // is not played this time.
-  std::optional<std::size_t> arrive(std::size_t at, bool after_jump) {
+  // is not played this time. After a jump, the ending it names (0: none) or
+  // else the last.
+  std::optional<std::size_t> arrive(std::size_t at, std::optional<int> after_jump) {
     const FormMarks& bar = bars_[at];
     if (plan_.span_at[at]) {
       const EndingSpan& span = plan_.spans[*plan_.span_at[at]];
       const EndingGroup& group = plan_.groups[span.group];
-      int wanted = after_jump ? group.last_pass : pass_[group.start];
+      int wanted = after_jump ? (*after_jump > 0 ? *after_jump : group.last_pass) : pass_[group.start];
       if (std::ranges::find(bar.ending, wanted) == bar.ending.end()) return span.last + 1;
     }
     if (bar.repeat_start && !came_back_) pass_[at] = 1;
@@ -133,6 +150,15 @@ class ScoreRepeats {
     if (!group) pass_[start] = 1;
     return std::nullopt;
   }
+
+  // A score's endings mark every bar: each set of them says where it ends.
+  std::size_t ending_last_bar(std::size_t first) const { return plan_.spans[*plan_.span_at[first]].last; }
+
+  // The repeats of a score are paired by their signs, whatever a jump does.
+  void jumped_to(std::size_t) {}
+
+  // A score's to-coda waits for the jump back.
+  bool last_pass(std::size_t) const { return false; }
 
  private:
   const std::vector<FormMarks>& bars_;
@@ -189,6 +215,20 @@ std::vector<std::uint8_t> small_numbers(const std::vector<FormMarks>& bars, Numb
   return numbers;
 }
 
+// The bar each bar's passage starts with on a lead sheet: the last forward
+// repeat up to it, or the bar after the last backward repeat before it, or
+// the first bar.
+std::vector<std::size_t> passage_starts(const std::vector<FormMarks>& bars) {
+  std::vector<std::size_t> starts(bars.size());
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    if (bars[i].repeat_start) start = i;
+    starts[i] = start;
+    if (bars[i].repeat_end > 0) start = i + 1;
+  }
+  return starts;
+}
+
 // A lead sheet's repeats: one passage repeated at a time. Every search (the
 // end of a set of endings, its last ending, the next backward repeat) is
 // answered from tables made once.
@@ -198,6 +238,7 @@ class LeadSheetRepeats {
       : bars_(bars),
         set_ends_(next_marked(bars, 1, [](const FormMarks& bar) { return bar.repeat_start; })),
         closing_repeats_(next_marked(bars, 0, [](const FormMarks& bar) { return bar.repeat_end > 0; })),
+        passage_starts_(passage_starts(bars)),
         endings_(small_numbers(bars, ending_number)),
         times_written_(small_numbers(bars, [](const FormMarks& bar) { return int{bar.times_written}; })) {
     for (std::size_t i = 0; i < bars.size(); ++i) {
@@ -206,7 +247,7 @@ class LeadSheetRepeats {
     }
   }
 
-  std::optional<std::size_t> arrive(std::size_t at, bool after_jump) {
+  std::optional<std::size_t> arrive(std::size_t at, std::optional<int> after_jump) {
     const FormMarks& bar = bars_[at];
     if (bar.repeat_start && !came_back_) {
       start_ = at;
@@ -215,20 +256,51 @@ class LeadSheetRepeats {
     came_back_ = false;
     int number = ending_number(bar);
     if (number > 0) {
-      int wanted = after_jump ? last_ending(at) : pass_;
+      int wanted = after_jump ? (*after_jump > 0 ? *after_jump : last_ending(at)) : pass_;
       if (number != wanted) return ending_numbered(at, wanted);
     }
     return std::nullopt;
   }
 
+  // A repeat whose passes are done is left behind: a later backward repeat
+  // with no forward one of its own goes back to the bar after it.
   std::optional<std::size_t> leave(std::size_t at) {
-    if (bars_[at].repeat_end <= 0 || pass_ >= times(at)) return std::nullopt;
+    if (bars_[at].repeat_end <= 0) return std::nullopt;
+    if (pass_ >= times(at)) {
+      start_ = at + 1;
+      pass_ = 1;
+      return std::nullopt;
+    }
     ++pass_;
     came_back_ = true;
     return start_;
   }
 
+  // An ending runs to its backward repeat, the end of its section or the
+  // final bar, or up to the next ending.
+  std::size_t ending_last_bar(std::size_t first) const {
+    std::size_t last = first;
+    while (last + 1 < bars_.size() && !ends_ending(bars_[last]) && !bars_[last + 1].ending_start) ++last;
+    return last;
+  }
+
+  // After a jump the endings are those of the passage it goes back into.
+  void jumped_to(std::size_t at) {
+    start_ = passage_starts_[at];
+    pass_ = 1;
+  }
+
+  // After leave(at) let the playing on: no backward repeat ahead in the
+  // passage goes back again.
+  bool last_pass(std::size_t at) const {
+    if (bars_[at].repeat_end > 0) return true;
+    std::size_t closing = closing_repeats_[at];
+    return closing >= set_end(at) || pass_ >= times(closing);
+  }
+
  private:
+  static bool ends_ending(const FormMarks& bar) { return bar.repeat_end > 0 || bar.section_end || bar.final_bar; }
+
   // The endings of one passage run up to the next bar that opens a repeat.
   std::size_t set_end(std::size_t at) const { return set_ends_[at]; }
 
@@ -256,12 +328,62 @@ class LeadSheetRepeats {
   const std::vector<FormMarks>& bars_;
   const std::vector<std::size_t> set_ends_;
   const std::vector<std::size_t> closing_repeats_;
+  const std::vector<std::size_t> passage_starts_;
   const RangeMax endings_;
   const RangeMax times_written_;
   std::array<std::vector<std::size_t>, 10> bars_with_ending_;  // by the ending's number, 0 for none
   std::size_t start_ = 0;
   int pass_ = 1;
   bool came_back_ = false;
+};
+
+// The jump back taken, and what ends the playing after it.
+struct JumpTaken {
+  JumpEnd end;
+  int ending;  // the ending it names, 0 for none
+
+  bool heeds_fine() const { return end != JumpEnd::coda; }
+  bool heeds_coda() const { return end != JumpEnd::fine && ending == 0; }
+};
+
+// The bars played so far, and the stretches of bars passed over: an ending
+// not taken, the way to the coda. Each stretch is counted at its ends only,
+// so that keeping them takes a fixed time however long it is.
+class PassedOver {
+ public:
+  explicit PassedOver(std::size_t bars)
+      : played_(bars), endings_not_taken_(bars + 1), to_the_coda_(bars + 1) {}
+
+  void play(std::size_t bar) { played_[bar] = true; }
+  bool played(std::size_t bar) const { return played_[bar]; }
+
+  void skip(std::size_t from, std::size_t to, NotPlayed why) {
+    to = std::min(to, played_.size());
+    if (from >= to) return;
+    std::vector<std::int64_t>& stretches = why == NotPlayed::passed_for_coda ? to_the_coda_ : endings_not_taken_;
+    ++stretches[from];
+    --stretches[to];
+  }
+
+  // The bars never played; those never passed over lie after the end.
+  std::vector<UnplayedBar> unplayed(NotPlayed after_end) const {
+    std::vector<UnplayedBar> bars;
+    std::int64_t in_ending = 0;
+    std::int64_t on_the_way = 0;
+    for (std::size_t bar = 0; bar < played_.size(); ++bar) {
+      in_ending += endings_not_taken_[bar];
+      on_the_way += to_the_coda_[bar];
+      if (played_[bar]) continue;
+      NotPlayed why = in_ending > 0 ? NotPlayed::ending_not_taken : on_the_way > 0 ? NotPlayed::passed_for_coda : after_end;
+      bars.push_back({bar, why});
+    }
+    return bars;
+  }
+
+ private:
+  std::vector<bool> played_;
+  std::vector<std::int64_t> endings_not_taken_;  // +1 where a stretch starts, -1 after it ends
+  std::vector<std::int64_t> to_the_coda_;
 };
 
 // Plays the bars with the repeats read one way or the other; jumps, coda,
@@ -272,47 +394,71 @@ PlayOrder play_through(const std::vector<FormMarks>& bars, Repeats repeats) {
   for (std::size_t i = 0; i < bars.size(); ++i) {
     if (bars[i].coda) codas.push_back(i);
   }
+  const bool jump_written = std::ranges::any_of(bars, [](const FormMarks& bar) { return bar.jump != Jump::none; });
   PlayOrder order;
+  PassedOver passed_over(bars.size());
+  NotPlayed ended = NotPlayed::after_final_bar;
   // Plays are bounded as for every tune; steps over endings not taken, twice
   // as many, keep the time linear whatever the endings.
   const std::size_t limit = most_played_bars(bars.size());
   std::size_t steps = 0;
-  bool after_jump = false;
-  JumpEnd jump_end = JumpEnd::none;
+  std::optional<JumpTaken> jumped;
+  bool coda_taken = false;
+  std::optional<std::size_t> last_bar;  // of the ending a jump ends with
   for (std::size_t at = 0; at < bars.size();) {
     if (order.bars.size() == limit || ++steps > 2 * limit) {
       order.cut_short = true;
-      break;
+      return order;
     }
+    std::optional<int> after_jump = jumped ? std::optional<int>(jumped->ending) : std::nullopt;
     if (std::optional<std::size_t> instead = repeats.arrive(at, after_jump)) {
+      passed_over.skip(at, *instead, NotPlayed::ending_not_taken);
       at = *instead;
       continue;
     }
     const FormMarks& bar = bars[at];
     order.bars.push_back(at);
-    if (after_jump && bar.fine && (jump_end == JumpEnd::fine || jump_end == JumpEnd::coda_and_fine)) break;
-    if (!after_jump) {
+    passed_over.play(at);
+    if (jumped && jumped->ending > 0 && bar.ending_start) last_bar = repeats.ending_last_bar(at);
+    if (jumped && bar.fine && jumped->heeds_fine()) {
+      ended = NotPlayed::after_fine;
+      break;
+    }
+    // The ending a jump names ends the piece where going on would play
+    // again what was played before the jump.
+    if (last_bar == at) {
+      if (at + 1 == bars.size() || passed_over.played(at + 1)) {
+        ended = NotPlayed::after_ending;
+        break;
+      }
+      last_bar.reset();
+    }
+    if (!jumped) {
       if (std::optional<std::size_t> back = repeats.leave(at)) {
         at = *back;
         continue;
       }
     }
-    if (after_jump && bar.to_coda && (jump_end == JumpEnd::coda || jump_end == JumpEnd::coda_and_fine)) {
+    bool last_pass = jumped ? jumped->heeds_coda() : !jump_written && repeats.last_pass(at);
+    if (last_pass && !coda_taken && (bar.to_coda || bar.final_bar)) {
       if (auto coda = std::ranges::upper_bound(codas, at); coda != codas.end()) {
+        coda_taken = true;
+        passed_over.skip(at + 1, *coda, NotPlayed::passed_for_coda);
         at = *coda;
         continue;
       }
     }
-    if (bar.jump != Jump::none && !after_jump) {
-      after_jump = true;
-      jump_end = bar.jump_end;
+    if (bar.jump != Jump::none && !jumped) {
+      jumped = JumpTaken{bar.jump_end, bar.jump_ending};
       auto segno = std::ranges::find_if(bars, [](const FormMarks& marks) { return marks.segno; });
       at = bar.jump == Jump::dal_segno && segno != bars.end() ? static_cast<std::size_t>(segno - bars.begin()) : 0;
+      repeats.jumped_to(at);
       continue;
     }
     if (bar.final_bar) break;
     ++at;
   }
+  order.unplayed = passed_over.unplayed(ended);
   return order;
 }
 
@@ -321,6 +467,30 @@ PlayOrder play_through(const std::vector<FormMarks>& bars, Repeats repeats) {
 PlayOrder play(const std::vector<FormMarks>& bars, RepeatReading reading) {
   if (reading == RepeatReading::lead_sheet) return play_through(bars, LeadSheetRepeats(bars));
   return play_through(bars, ScoreRepeats(bars));
+}
+
+std::vector<std::string> unplayed_notes(const std::vector<UnplayedBar>& unplayed) {
+  std::vector<std::string> notes;
+  for (auto [why, reason] : unplayed_reasons) {
+    // Runs of bars in a row, each [first, last].
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (const UnplayedBar& bar : unplayed) {
+      if (bar.why != why) continue;
+      if (!runs.empty() && runs.back().second + 1 == bar.bar) {
+        runs.back().second = bar.bar;
+      } else {
+        runs.emplace_back(bar.bar, bar.bar);
+      }
+    }
+    if (runs.empty()) continue;
+    bool one = runs.size() == 1 && runs.front().first == runs.front().second;
+    std::string list = capped_list(runs, ", ", [](const auto& run) {
+      std::string text = std::to_string(run.first + 1);
+      return run.second == run.first ? text : text + "-" + std::to_string(run.second + 1);
+    });
+    notes.push_back((one ? "bar " : "bars ") + list + " never played: " + std::string(reason));
+  }
+  return notes;
 }
 
 }  // namespace sorvo::import

@@ -73,6 +73,16 @@ TEST(ImportCommand, WritesEachTuneOfAPlaylistFromStandardInput) {
   EXPECT_EQ(analysis.status, 0);
 }
 
+// Two standards as their charts write them: Cherokee plays A A B A, its 2nd
+// ending with a Fine and its bridge closing with "D.C. al 2nd ending"; Cheek
+// To Cheek does the same after a repeated B and a C section.
+TEST(ImportCommand, PlaysStandardsOnceThroughAtTheirKnownLengths) {
+  TempDir dir;
+  CommandResult result = run_import({"-o", dir.path(), SORVO_SOURCE_DIR "/tests/import/ireal/two_standards.txt"});
+  EXPECT_EQ(result.out, dir.path() + "/cherokee.vrel: 64 bars\n" + dir.path() + "/cheek-to-cheek.vrel: 72 bars\n");
+  EXPECT_EQ(result.status, 0);
+}
+
 TEST(ImportCommand, ASkippedTuneIsReportedAndTheOthersWritten) {
   TempDir dir;
   std::string input = dir.write("list.txt", "irealb://Nothing=Me==Swing=C==%20%20%20==0=0===" +

@@ -13,9 +13,10 @@ namespace {
 // A form written one bar a word: "|:" opens a repeat, ":|" or ":|3" closes
 // one (played three times), "[1,3" opens an ending for passes 1 and 3 and "]"
 // ends it after the bar, "S" is a segno, "Q" a coda, "toQ" a to-coda, "F" a
-// Fine, "DC" and "DS" the jumps, "alQ", "alF" and "al-" what the jump heeds
-// (the coda, the Fine, neither), "Z" a final bar line and "3x" a count
-// written in the bar; the bar itself is the rest of the word.
+// Fine, "DC" and "DS" the jumps, "alQ", "alF" and "al2" what the jump heeds
+// (the coda, the Fine, the 2nd ending), "Z" a final bar line, "||" a double
+// bar line after the bar and "3x" a count written in the bar; the bar itself
+// is the rest of the word.
 std::vector<FormMarks> form(const std::string& text) {
   std::vector<FormMarks> bars;
   std::vector<int> open_ending;
@@ -49,7 +50,13 @@ std::vector<FormMarks> form(const std::string& text) {
     bar.repeat_start = take("|:");
     if (take("alQ")) bar.jump_end = JumpEnd::coda;
     if (take("alF")) bar.jump_end = JumpEnd::fine;
-    if (take("al-")) bar.jump_end = JumpEnd::none;
+    if (std::size_t al = word.find("al"); al != std::string::npos && al + 2 < word.size() &&
+                                           std::isdigit(static_cast<unsigned char>(word[al + 2]))) {
+      bar.jump_end = JumpEnd::fine;
+      bar.jump_ending = static_cast<std::uint8_t>(word[al + 2] - '0');
+      word.erase(al, 3);
+    }
+    bar.section_end = take("||");
     if (std::size_t count = word.find('x'); count != std::string::npos && count > 0) {
       bar.times_written = static_cast<std::uint8_t>(word[count - 1] - '0');
       word.erase(count - 1, 2);
@@ -122,10 +129,12 @@ TEST(FormPlayer, AJumpHeedsTheMarksItNamesAndAFinalBarEndsThePiece) {
   expect_played(
       {
           // D.S. al Fine passes a to-coda by, D.C. al Coda a Fine; a jump
-          // that names neither heeds neither.
+          // that names neither heeds both.
           {"a SbtoQ cF dDSalF Qe", "1 2 3 4 2 3"},
           {"a SbtoQ cF dDSalQ Qe", "1 2 3 4 2 5"},
-          {"aF btoQ cDCal- Qd", "1 2 3 1 2 3 4"},
+          {"aF btoQ cDC Qd", "1 2 3 1"},
+          // A score's to-coda waits for a jump back.
+          {"a btoQ c Qd", "1 2 3 4"},
           // A final bar ends the piece once its repeat and its jump are taken.
           {"a bZ c", "1 2"},
           {"|:a bZ:| c", "1 2 1 2"},
@@ -147,18 +156,87 @@ TEST(FormPlayer, ALeadSheetMarksEndingsOnceAndRepeatsOnePassageAtATime) {
           {"|:a3x b:| c", "1 2 1 2 1 2 3"},
           {"|:a [1b:|] [2c:|] [3d]", "1 2 1 3 1 4"},
           // Repeats do not nest: a backward repeat goes back to the last
-          // forward one played, whose passes are done.
-          {"|:a |:b:| c:| d", "1 2 2 3 4"},
-          {"|:a:| b:| c", "1 1 2 3"},
-          // After a jump back past a later repeat, a first ending outside
-          // any repeat is passed over.
-          {"a [1b] c |:d:| eDC", "1 2 3 4 4 5 1 3 4 5"},
+          // forward one played or, once its passes are done, to the bar
+          // after it.
+          {"|:a |:b:| c:| d", "1 2 2 3 3 4"},
+          {"|:a:| b:| c", "1 1 2 2 3"},
+          // A count is the passage's own: a "3x" before does not make the
+          // next passage skip its first ending.
+          {"|:a3x:| b [1c:| [2d", "1 1 1 2 3 2 4"},
+          // After a jump, the endings are those of the passage it goes back
+          // into, not of the last repeat played.
+          {"a [1b] c |:d:| eDC", "1 2 3 4 4 5 1 2 3 4 5"},
+          {"|:a Sb [1c:| [2d |:e:| fDS", "1 2 3 1 2 4 5 5 6 2 4 5 6"},
           // An ending that no pass can reach past, with no backward repeat
           // after it, is played as written rather than ending the tune.
           {"[2a b c", "1 2 3"},
           {"a [1b c [2d e", "1 2 3 4 5"},
       },
       RepeatReading::lead_sheet);
+}
+
+TEST(FormPlayer, ALeadSheetTakesTheCodaOnItsLastPass) {
+  expect_played(
+      {
+          // With no D.C. or D.S., the one pass is the last: the to-coda is
+          // taken, also to a coda written after the final bar, and a final
+          // bar goes on to a coda written after it.
+          {"a btoQ c dZ Qe f", "1 2 5 6"},
+          {"a btoQZ Qc d", "1 2 3 4"},
+          {"a bZ Qc d", "1 2 3 4"},
+          // Inside a repeat, on its last pass only.
+          {"|:a btoQ c:| Qd", "1 2 3 1 2 4"},
+          // With a jump written, the to-coda waits for it.
+          {"a btoQ cDC Qd", "1 2 3 1 2 4"},
+          {"a Sb ctoQ dDSalQZ Qe", "1 2 3 4 2 3 5"},
+          // D.S. al Fine leaves the coda after the final bar unplayed.
+          {"a SbF ctoQ dDSalFZ Qe", "1 2 3 4 2"},
+      },
+      RepeatReading::lead_sheet);
+}
+
+TEST(FormPlayer, AJumpToAnEndingEndsWithItsFineOrWhereItWouldPlayAgain) {
+  expect_played(
+      {
+          // D.C. al 2nd ending: back to the start, into the 2nd ending,
+          // and the piece ends with its Fine.
+          {"|:a [1b:| [2cF|| d eDCal2", "1 2 1 3 4 5 1 3"},
+          // With no Fine, where the ending would lead into bars played
+          // before the jump ...
+          {"|:a [1b:| [2c|| d eDCal2", "1 2 1 3 4 5 1 3"},
+          // ... but not where it goes on into bars not yet played.
+          {"|:a [1b:| [2c|| dDCal3 [3e|| fZ", "1 2 1 3 4 1 5 6"},
+          // The 1st ending, though the last is the 2nd.
+          {"|:a [1bF:| [2c|| dDCal1", "1 2 1 3 4 1 2"},
+      },
+      RepeatReading::lead_sheet);
+}
+
+TEST(FormPlayer, SaysWhichBarsAreNeverPlayedAndWhy) {
+  struct Case {
+    std::string form;
+    RepeatReading reading;
+    std::vector<std::string> notes;
+  };
+  for (const Case& c : {
+           Case{"a b c", RepeatReading::lead_sheet, {}},
+           Case{"a bZ c d", RepeatReading::lead_sheet, {"bars 3-4 never played: after the final bar"}},
+           Case{"a btoQ c dZ Qe", RepeatReading::lead_sheet, {"bars 3-4 never played: passed over for the coda"}},
+           Case{"|:a [1b:| c [2d e", RepeatReading::lead_sheet, {"bar 3 never played: an ending no pass takes"}},
+           Case{"aF b cDCalF dZ", RepeatReading::lead_sheet, {"bar 4 never played: after the Fine"}},
+           Case{"|:a [1b:| [2c|| dDCal2 e", RepeatReading::lead_sheet,
+                {"bar 5 never played: after the ending the jump back ends with"}},
+           Case{"a [1b:|] [2c:|] [3d] e [1f:|] [2g] h", RepeatReading::score, {}},
+           Case{"a [1b] [2c] d", RepeatReading::score, {"bar 3 never played: an ending no pass takes"}},
+       }) {
+    EXPECT_EQ(unplayed_notes(play(form(c.form), c.reading).unplayed), c.notes) << c.form;
+  }
+  // Runs of bars in a row, listed up to ten.
+  std::vector<UnplayedBar> apart;
+  for (std::size_t bar = 0; bar < 24; bar += 2) apart.push_back({bar, NotPlayed::after_final_bar});
+  apart.push_back({23, NotPlayed::after_final_bar});
+  EXPECT_EQ(unplayed_notes(apart), std::vector<std::string>{"bars 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, \xE2\x80\xA6 and 2 more "
+                                                            "never played: after the final bar"});
 }
 
 TEST(FormPlayer, AFormThatLoopsBeyondAnySensibleLengthIsCutShort) {

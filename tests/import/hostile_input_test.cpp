@@ -51,8 +51,9 @@ TEST_P(HostileShapes, ImportInTimeWithBoundedForms) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, HostileShapes,
     ::testing::Values(
-        // Each bar closes a repeat: the first loops back once.
-        Shape{"10,000 bars ending in }", "irealbook://T=C=S=C=n=" + repeated("C}", 10000) + "D7", 10002, ""},
+        // Each bar closes a repeat of its own, once the one before is done:
+        // every bar plays twice.
+        Shape{"10,000 bars ending in }", "irealbook://T=C=S=C=n=" + repeated("C}", 10000) + "D7", 2 * 10000 + 1, ""},
         Shape{"1,000 bars repeated nine times", "irealbook://T=C=S=C=n={" + repeated("C|", 1000) + "D%3C9x%3E}E",
               9 * 1001 + 1, ""},
         Shape{"a section of 100 bars named 2,000 times",

@@ -1,8 +1,12 @@
 #include "import/ireal/chart.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "import/chord_symbol.h"
 #include "import/distinct_texts.h"
@@ -17,14 +21,6 @@ namespace sorvo::import {
 namespace {
 
 using namespace ireal;
-
-// An iReal jump heeds the coda or the Fine only when its text says "al Coda"
-// or "al Fine".
-FormMarks unmarked_bar() {
-  FormMarks marks;
-  marks.jump_end = JumpEnd::none;
-  return marks;
-}
 
 // A bar as written.
 struct WrittenBar {
@@ -49,30 +45,100 @@ struct Losses {
   std::vector<std::string> shortened;
 };
 
-void read_comment(const std::string& text, FormMarks& marks) {
-  if (text.find("D.C.") != std::string::npos) marks.jump = Jump::da_capo;
-  if (text.find("D.S.") != std::string::npos) marks.jump = Jump::dal_segno;
-  if (marks.jump != Jump::none) {
-    if (text.find("al Coda") != std::string::npos) marks.jump_end = JumpEnd::coda;
-    if (text.find("al Fine") != std::string::npos) marks.jump_end = JumpEnd::fine;
-  } else if (text.find("Fine") != std::string::npos) {
-    marks.fine = true;
+// A D.C. or D.S. and what it ends with, as a comment writes it.
+struct JumpMark {
+  Jump jump = Jump::none;
+  JumpEnd end = JumpEnd::coda_and_fine;
+  int ending = 0;
+};
+
+// The words of a comment, split at blanks; a leading "*NN" only places the
+// text on the page.
+std::vector<std::string_view> words_of(std::string_view text) {
+  if (text.size() >= 3 && text[0] == '*' && std::isdigit(static_cast<unsigned char>(text[1])) &&
+      std::isdigit(static_cast<unsigned char>(text[2]))) {
+    text.remove_prefix(3);
   }
-  for (std::size_t x = text.find('x'); x != std::string::npos; x = text.find('x', x + 1)) {
-    if (x > 0 && text[x - 1] >= '2' && text[x - 1] <= '9') marks.times_written = static_cast<std::uint8_t>(text[x - 1] - '0');
+  std::vector<std::string_view> words;
+  for (std::size_t at = text.find_first_not_of(' '); at != std::string_view::npos; at = text.find_first_not_of(' ', at)) {
+    std::size_t end = std::min(text.find(' ', at), text.size());
+    words.push_back(text.substr(at, end - at));
+    at = end;
   }
+  return words;
+}
+
+std::string lowered(std::string_view word) {
+  std::string text(word);
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// D.C., D.S., with or without their dots.
+Jump jump_named(std::string_view word) {
+  std::string letters;
+  for (char c : word) {
+    if (c != '.') letters += c;
+  }
+  if (letters == "DC") return Jump::da_capo;
+  if (letters == "DS") return Jump::dal_segno;
+  return Jump::none;
+}
+
+// Charts write the jump first ("D.S. al Coda", "DC al fine", "D.C. on cue")
+// or after other words when an "al" follows ("After solos, D.C. al Fine");
+// "After DS: cymbals" and "only PERC on D.S." are no jumps. After "al": Coda,
+// Fine or an ending ("2nd ending", "3rd End.").
+JumpMark jump_of(const std::vector<std::string_view>& words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    Jump jump = jump_named(words[i]);
+    bool then_al = i + 1 < words.size() && lowered(words[i + 1]).starts_with("al");
+    if (jump == Jump::none || !(i == 0 || then_al)) continue;
+    JumpMark mark{jump};
+    if (!then_al || i + 2 >= words.size()) return mark;
+    std::string end = lowered(words[i + 2]);
+    if (end.starts_with("coda")) mark.end = JumpEnd::coda;
+    if (end.starts_with("fine")) mark.end = JumpEnd::fine;
+    if (end.size() >= 3 && end[0] >= '1' && end[0] <= '9' && std::isalpha(static_cast<unsigned char>(end[1]))) {
+      mark.end = JumpEnd::fine;
+      mark.ending = end[0] - '0';
+    }
+    return mark;
+  }
+  return {};
+}
+
+// "Fine" as a word of its own, in any case, and not "al Fine".
+bool says_fine(const std::vector<std::string_view>& words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (lowered(words[i]) == "fine" && (i == 0 || lowered(words[i - 1]) != "al")) return true;
+  }
+  return false;
+}
+
+std::uint8_t times_written(std::string_view text) {
+  std::uint8_t times = 0;
+  for (std::size_t x = text.find('x'); x != std::string_view::npos; x = text.find('x', x + 1)) {
+    if (x > 0 && text[x - 1] >= '2' && text[x - 1] <= '9') times = static_cast<std::uint8_t>(text[x - 1] - '0');
+  }
+  return times;
 }
 
 // Reads the tokens into written bars. A bar ends at every bar line, '}'
 // included; marks met between bars (a '{', an ending, a segno) belong to the
 // bar that follows, closing marks with no music before them to the bar before.
+// A D.C. or D.S. is written under the last bars of a section, wherever the
+// text fits, and is taken at the section's end: the next double bar line,
+// repeat or final bar, or the last bar.
 class BarBuilder {
  public:
   BarBuilder(Tune& tune, Losses& losses) : tune_(tune), losses_(losses) {}
 
   WrittenChart build(std::string_view music) {
     read_tokens(music, [&](Token&& token) { std::visit([&](const auto& t) { add(t); }, token); });
+    drop_spacing();
     close_bar();
+    end_section();
     tune_.unwritable = unwritable_.texts();
     return std::move(chart_);
   }
@@ -105,6 +171,8 @@ class BarBuilder {
     current_.cells.push_back(WrittenCell{true, "", false});
   }
   void add(const BarLine& line) {
+    drop_spacing();
+    after_closing_line_ = line.kind == '}' || line.kind == ']' || line.kind == 'Z';
     switch (line.kind) {
       case '{':
         close_bar();
@@ -121,6 +189,7 @@ class BarBuilder {
       default:
         close_bar();
     }
+    if (line.kind != '|') end_section();
   }
   void add(const TimeSignature& signature) { current_.meter = signature.meter; }
   // An ending is marked on its first bar only; N0 marks none.
@@ -133,7 +202,15 @@ class BarBuilder {
   // The same sign marks where to leave for the coda and where it starts.
   void add(const CodaSign&) { marks_.to_coda = marks_.coda = true; }
   void add(const EndMark&) { marks_.fine = true; }
-  void add(const Comment& comment) { read_comment(comment.text, marks_); }
+  void add(const Comment& comment) {
+    std::vector<std::string_view> words = words_of(comment.text);
+    if (JumpMark jump = jump_of(words); jump.jump != Jump::none) {
+      pending_jump_ = jump;
+    } else if (says_fine(words)) {
+      marks_.fine = true;
+    }
+    if (std::uint8_t times = times_written(comment.text)) marks_.times_written = times;
+  }
   void add(const BarRepeat& repeat) { current_.repeated_bars = repeat.bars; }
   void add(const Unreadable& text) {
     std::string note = "\"" + text.text + "\"";
@@ -146,10 +223,30 @@ class BarBuilder {
     return chart_.form.back();
   }
 
+  // Blank cells after a closing bar line ('}', ']', 'Z') and before the next
+  // bar line only space the page (a second ending set under the first, the
+  // rest of the last line): they are no bar.
+  void drop_spacing() {
+    bool blank = current_.repeated_bars == 0 &&
+                 std::ranges::none_of(current_.cells, [](const WrittenCell& cell) { return cell.starts_chord; });
+    if (after_closing_line_ && blank) current_.cells.clear();
+  }
+
+  void end_section() {
+    if (chart_.form.empty()) return;
+    FormMarks& last = chart_.form.back();
+    last.section_end = true;
+    if (!pending_jump_) return;
+    last.jump = pending_jump_->jump;
+    last.jump_end = pending_jump_->end;
+    last.jump_ending = static_cast<std::uint8_t>(pending_jump_->ending);
+    pending_jump_.reset();
+  }
+
   void close_bar() {
     if (!current_.has_music()) return;
     chart_.bars.push_back(std::move(current_));
-    chart_.form.push_back(std::exchange(marks_, unmarked_bar()));
+    chart_.form.push_back(std::exchange(marks_, FormMarks{}));
     current_ = WrittenBar{};
     current_.meter = chart_.bars.back().meter;
   }
@@ -158,7 +255,9 @@ class BarBuilder {
   Losses& losses_;
   WrittenChart chart_;
   WrittenBar current_;
-  FormMarks marks_ = unmarked_bar();
+  FormMarks marks_;
+  std::optional<JumpMark> pending_jump_;
+  bool after_closing_line_ = false;
   std::optional<ChordCell> last_chord_;
   DistinctTexts unwritable_;
 };
@@ -221,6 +320,7 @@ Tune ireal_tune(const IrealSong& song) {
   int left_out = 0;
   tune.bars = played_bars(written.bars, order.bars, left_out);
   add_notes(losses, left_out, tune);
+  for (std::string& note : unplayed_notes(order.unplayed)) tune.notes.push_back(std::move(note));
   if (order.cut_short) tune.notes.push_back(form_cut_note(written.bars.size()));
   if (tune.bars.empty()) tune.skipped = "empty chart";
   return tune;

@@ -65,8 +65,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"repeats are not taken after a jump", "T44{C |N1D7 }N2E7 |F <D.C.>Z",
              "|C |D7 |C |E7 |\n|F |C |E7 |F |\n"},
         Case{"an ending outside any repeat after a jump", "T44C |N1D |E |{F }G <D.C.>Z",
-             "|C |D |E |F |\n|F |G |C |E |\n|F |G |\n"},
-        Case{"endings with no repeat sign lose no bars", "T44C |N1D |N2E |F Z", "|C |D |E |F |\n"}),
+             "|C |D |E |F |\n|F |G |C |D |\n|E |F |G |\n"},
+        Case{"endings with no repeat sign lose no bars", "T44C |N1D |N2E |F Z", "|C |D |E |F |\n"},
+        Case{"blanks after a closing bar line only space the page", "T44{C |N1D }        |N2E ]    [F Z ",
+             "|C |D |C |E |\n|F |\n"},
+        Case{"the coda after the final bar", "T44C |D Q ZY[QE |F Z", "|C |D |E |F |\n"},
+        Case{"a lone coda after the final bar", "T44C |D ZY[QE |F Z", "|C |D |E |F |\n"},
+        Case{"a D.C. is taken at the end of its section",
+             "T44{C |N1D }|N2E <Fine> ][F |G <D.C. al 2nd ending> |A ]",
+             "|C |D |C |E |\n|F |G |A |C |\n|E |\n"},
+        Case{"D.S. al Coda spelled without dots", "T44C |SD |E Q|A <*60DS al coda>ZQF |G Z",
+             "|C |D |E |A |\n|D |E |F |G |\n"},
+        Case{"a D.C. after the final bar", "T44C |D <Fine>|E Z<After solos, D.C. al fine>", "|C |D |E |C |\n|D |\n"},
+        Case{"words naming a D.S. are no jump", "T44C |SD <only PERC on D.S.>|E <After DS: cymbals>Z",
+             "|C |D |E |\n"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(IrealChart, NamesTheTuneInNaturalOrderAndTheMinorKey) {
@@ -83,6 +95,11 @@ TEST(IrealChart, ReportsWhatIsNotCarriedOver) {
   Tune tune = ireal_tune({"T", "", "", "C", "T44n |C7(Db7) A7at n|", std::nullopt});
   EXPECT_EQ(tune.notes, (std::vector<std::string>{"1 bar without a chord left out", "2 no-chord marks held the chord before",
                                                   "1 alternate chord left out", "ignored \"at\" after A7"}));
+}
+
+TEST(IrealChart, SaysWhichWrittenBarsAreNeverPlayed) {
+  Tune tune = ireal_tune({"T", "", "", "C", "T44C |D Z[*BE |F Z", std::nullopt});
+  EXPECT_EQ(tune.notes, (std::vector<std::string>{"bars 3-4 never played: after the final bar"}));
 }
 
 TEST(IrealChart, AnEmptyChartIsSkipped) {
