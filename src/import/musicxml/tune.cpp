@@ -21,6 +21,7 @@ struct Losses {
   int past_the_end = 0;
   std::vector<std::string> readings;
   std::optional<std::size_t> form_cut;  // the written bars of a form cut short
+  std::vector<UnplayedBar> unplayed;
 };
 
 struct TimedCell {
@@ -122,6 +123,7 @@ void add_notes(const Losses& losses, Tune& tune) {
     tune.notes.push_back(counted(losses.past_the_end, "chord", "chords") + " after the end of their bar left out");
   }
   for (const std::string& reading : losses.readings) tune.notes.push_back(reading);
+  for (std::string& note : unplayed_notes(losses.unplayed)) tune.notes.push_back(std::move(note));
   if (losses.form_cut) tune.notes.push_back(form_cut_note(*losses.form_cut));
 }
 
@@ -144,6 +146,7 @@ Tune score_tune(const Score& score) {
   for (const Measure& measure : score.measures) marks.push_back(measure.marks);
   PlayOrder order = play(marks);
   if (order.cut_short) losses.form_cut = score.measures.size();
+  losses.unplayed = std::move(order.unplayed);
 
   // An implicit first measure of a whole bar's length is numbered apart, not a pickup.
   const bool pickup = !score.measures.empty() && score.measures.front().implicit && score.measures.front().partial();
