@@ -139,6 +139,14 @@ class BarBuilder {
     drop_spacing();
     close_bar();
     end_section();
+    // The app's end mark stands for a Fine where the chart writes none: where
+    // it writes one, the mark ends only the last chorus the app plays, often
+    // a bar before it.
+    if (std::ranges::none_of(chart_.form, [](const FormMarks& bar) { return bar.fine; })) {
+      for (std::size_t bar : end_marks_) {
+        if (bar < chart_.form.size()) chart_.form[bar].fine = true;
+      }
+    }
     tune_.unwritable = unwritable_.texts();
     return std::move(chart_);
   }
@@ -201,7 +209,7 @@ class BarBuilder {
   void add(const Segno&) { marks_.segno = true; }
   // The same sign marks where to leave for the coda and where it starts.
   void add(const CodaSign&) { marks_.to_coda = marks_.coda = true; }
-  void add(const EndMark&) { marks_.fine = true; }
+  void add(const EndMark&) { end_marks_.push_back(chart_.form.size()); }
   void add(const Comment& comment) {
     std::vector<std::string_view> words = words_of(comment.text);
     if (JumpMark jump = jump_of(words); jump.jump != Jump::none) {
@@ -258,6 +266,7 @@ class BarBuilder {
   FormMarks marks_;
   std::optional<JumpMark> pending_jump_;
   bool after_closing_line_ = false;
+  std::vector<std::size_t> end_marks_;  // the bars marked with the app's end mark (U)
   std::optional<ChordCell> last_chord_;
   DistinctTexts unwritable_;
 };

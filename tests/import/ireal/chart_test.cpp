@@ -77,6 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"D.S. al Coda spelled without dots", "T44C |SD |E Q|A <*60DS al coda>ZQF |G Z",
              "|C |D |E |A |\n|D |E |F |G |\n"},
         Case{"a D.C. after the final bar", "T44C |D <Fine>|E Z<After solos, D.C. al fine>", "|C |D |E |C |\n|D |\n"},
+        Case{"the end mark is the Fine where none is written", "T44C |UD |E <D.C. al Fine>Z",
+             "|C |D |E |C |\n|D |\n"},
+        Case{"a written Fine goes before the end mark", "T44C |UD |E <Fine>|F <D.C. al Fine>Z",
+             "|C |D |E |F |\n|C |D |E |\n"},
         Case{"words naming a D.S. are no jump", "T44C |SD <only PERC on D.S.>|E <After DS: cymbals>Z",
              "|C |D |E |\n"}),
     [](const auto& info) { return std::to_string(info.index); });
