@@ -121,6 +121,16 @@ TEST(Musicxml, RepeatsEndingsAndJumpsArePlayedThrough) {
             "|C |C |C |Dm |\n");
 }
 
+TEST(Musicxml, MeasuresNeverPlayedAreReported) {
+  std::string form = score({harmony("C", "major") + note(4),
+                            harmony("D", "minor") + note(4) + "<direction><sound fine=\"yes\"/></direction>",
+                            harmony("E", "minor") + note(4) + "<direction><sound dacapo=\"yes\"/></direction>",
+                            harmony("F", "major") + note(4)});
+  ImportedTune tune = imported(form);
+  EXPECT_EQ(tune.bars, 5);
+  EXPECT_EQ(tune.notes, std::vector<std::string>{"bar 4 never played: after the Fine"});
+}
+
 TEST(Musicxml, TitleKeyTempoTimewiseScoresAndTheFirstPartWithChords) {
   std::string head = "<work><work-title>Blue Day</work-title></work><movement-title>Other</movement-title>"
                      "<identification><creator type=\"lyricist\">A</creator><creator type=\"composer\">B. Writer</creator>"
