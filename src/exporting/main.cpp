@@ -20,12 +20,14 @@
 #include "report/error_text.h"
 #include "report/input.h"
 #include "report/output.h"
+#include "report/stop_signals.h"
 #include "report/terminal_text.h"
 
 namespace {
 
 using namespace sorvo::exporting;
 using sorvo::Column;
+using sorvo::report::escaped;
 
 constexpr std::string_view usage =
     "Usage: sorvo-export [--format tsv|jsonl] [--summary | --totals] [-o FILE] CHART...\n";
@@ -62,9 +64,19 @@ constexpr sorvo::cli::Command command{"sorvo-export", usage, help, SORVO_VERSION
 
 int usage_error(const std::string& message) { return sorvo::cli::usage_error(command, message); }
 
+// Says that a signal stopped the run, and what became of the output; the
+// exit status.
+int stopped(const Options& options, int signal) {
+  sorvo::report::complain(command.name, "stopped by " + sorvo::report::signal_name(signal) +
+                                            (options.output.empty() ? "" : "; " + escaped(options.output) + " left as it was"));
+  return sorvo::report::stopped_status(signal);
+}
+
 // Analyses every chart and writes its rows, or its summary line, as soon as
-// it is done; the exit status is 1 when a chart failed.
-int export_charts(const Options& options, sorvo::report::Output& output) {
+// it is done; the exit status is 1 when a chart failed. Stops between two
+// charts when a stop signal comes (its exit status then) or the output
+// fails.
+int export_charts(const Options& options, sorvo::report::Output& output, const sorvo::report::StopSignals& signals) {
   const auto columns = options.table == Table::Chords ? std::span<const Column>(chord_columns)
                                                       : std::span<const Column>(summary_columns);
   output.write(header_line(options.format, columns));
@@ -72,6 +84,8 @@ int export_charts(const Options& options, sorvo::report::Output& output) {
   sorvo::analysis::Analyser analyser;
   int status = 0;
   for (const std::string& file : options.charts) {
+    if (const std::optional<int> signal = signals.received()) return stopped(options, *signal);
+    if (output.failure()) return status;
     std::string lines;
     try {
       const sorvo::AnalysedChart chart =
@@ -97,6 +111,7 @@ int export_charts(const Options& options, sorvo::report::Output& output) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const sorvo::report::StopSignals signals;
   // Which bytes above 127 count as printable in an error message follows the
   // user's locale, as in sorvo's error report.
   std::setlocale(LC_CTYPE, "");
@@ -123,7 +138,9 @@ int main(int argc, char** argv) {
   sorvo::report::Output output =
       options.output.empty() ? sorvo::report::Output() : sorvo::report::Output(options.output);
   if (const std::optional<std::string> failure = output.failure()) return sorvo::cli::fail(command, *failure);
-  const int status = export_charts(options, output);
+  for (const std::string& leftover : output.leftovers()) sorvo::report::complain(command.name, escaped(leftover));
+  const int status = export_charts(options, output, signals);
+  if (status > 2) return status;
   if (const std::optional<std::string> failure = output.close()) return sorvo::cli::fail(command, *failure);
   return status;
 }

@@ -1,6 +1,8 @@
 // sorvo-import: converts iReal Pro playlists and links, **jazz files and
 // MusicXML scores into chart files, with one report line per tune.
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -12,11 +14,12 @@
 #include "cli/command_line.h"
 #include "import/importer.h"
 #include "import/metadata_table.h"
-#include "import/output_folder.h"
 #include "import/report_text.h"
 #include "import/titles.h"
 #include "report/input.h"
 #include "report/output.h"
+#include "report/output_folder.h"
+#include "report/stop_signals.h"
 #include "report/terminal_text.h"
 #include "theory/errors.h"
 
@@ -69,10 +72,32 @@ int input_failed(const std::string& message) {
   return 1;
 }
 
+// What ends a run before every tune is imported: a stop signal, a folder
+// that takes no more, or a report that cannot be written.
+struct Stop {
+  std::string what;  // "stopped by SIGINT", "stopped: cannot write …"
+  int status;
+};
+
+// The failures of a write that mean the folder takes no more files, so that
+// the run stops instead of failing on every tune left.
+bool folder_is_full(const std::system_error& error) {
+  const int code = error.code().value();
+  return code == ENOSPC || code == EDQUOT || code == EFBIG || code == EIO || code == EROFS;
+}
+
 class Importer {
  public:
-  Importer(const std::filesystem::path& directory, bool force, sorvo::report::Output& report)
-      : folder_(directory), force_(force), report_(report) {}
+  Importer(const std::filesystem::path& directory, bool force, sorvo::report::Output& report,
+           const sorvo::report::StopSignals& signals)
+      : folder_(directory), force_(force), report_(report), signals_(signals) {}
+
+  // Removes what killed runs left in the folder, and says so.
+  void remove_leftovers() {
+    for (const std::string& name : folder_.remove_leftovers()) {
+      report_.write(escaped(sorvo::report::leftover_note(folder_.path_of(name))) + "\n");
+    }
+  }
 
   // Reads the folder's metadata table, which the import then updates: false,
   // with a message, when the name holds something else, which is left alone.
@@ -103,6 +128,7 @@ class Importer {
       const std::string text = sorvo::report::read_input(input);
       int status = 0;
       for (const ImportedTune& tune : sorvo::import::import_input(input, text)) {
+        if (stopped()) break;
         status = std::max(status, write(tune, shown));
       }
       return status;
@@ -116,17 +142,45 @@ class Importer {
     }
   }
 
+  // Whether the run is to stop: a signal came, or a write failed.
+  bool stopped() {
+    if (stop_) return true;
+    if (const std::optional<int> signal = signals_.received()) {
+      stop_ = Stop{"stopped by " + sorvo::report::signal_name(*signal), sorvo::report::stopped_status(*signal)};
+    } else if (const std::optional<std::string> failure = report_.failure()) {
+      stop_ = Stop{"stopped: " + *failure, 2};
+    }
+    return stop_.has_value();
+  }
+
   // Writes the metadata table, whole, when a chart was written; the exit
-  // status that calls for.
+  // status that calls for. A table that cannot be written takes the charts
+  // this run added with it, so that the folder and its table still agree.
   int write_table() {
     if (!table_changed_) return 0;
     try {
       folder_.replace(std::string(sorvo::import::metadata_file_name), table_.text());
       return 0;
     } catch (const std::system_error& error) {
-      return fail(std::string("cannot write ") + error.what());
+      std::error_code ignored;
+      for (const std::string& name : added_) std::filesystem::remove(folder_.path_of(name), ignored);
+      written_ -= added_.size();
+      return fail(std::string("cannot write ") + error.what() + "; removed the " + counted(added_.size(), "chart") +
+                  " it would have listed");
     }
   }
+
+  // Says what stopped the run, as the report's last line or, when the
+  // report is what failed, on standard error; the exit status.
+  int report_stop() {
+    if (!stop_) return 0;
+    const std::string line = stop_->what + "; " + counted(written_, "tune") + " written";
+    report_.write(escaped(line) + "\n");
+    if (const std::optional<std::string> failure = report_.close()) fail(line);
+    return stop_->status;
+  }
+
+  bool wrote_nothing() const { return written_ == 0 && !table_changed_; }
 
  private:
   int write(const ImportedTune& tune, const std::string& input) {
@@ -140,7 +194,9 @@ class Importer {
         // A name that holds something else is left alone: the tune takes
         // the next free one.
         for (; !folder_.write_new(name, tune.chart_text); name = names_.unique(tune.name)) kept.push_back(name);
+        added_.push_back(name);
       }
+      ++written_;
       std::vector<std::string> notes = tune.notes;
       if (!kept.empty()) notes.push_back(kept_note(kept));
       report_.write(escaped(folder_.path_of(name).string() + ": " + std::to_string(tune.bars) +
@@ -149,13 +205,22 @@ class Importer {
       table_changed_ = true;
       return 0;
     } catch (const std::system_error& error) {
-      return skip(tune, input, std::string("cannot write ") + error.what());
+      const std::string reason = std::string("cannot write ") + error.what();
+      if (folder_is_full(error)) {
+        stop_ = Stop{"stopped: " + reason, 2};
+        return 2;
+      }
+      return skip(tune, input, reason);
     }
   }
 
   int skip(const ImportedTune& tune, const std::string& input, const std::string& reason) {
     report_.write(escaped("skipped \"" + tune.name + "\" (" + input + "): " + reason + joined_notes(tune.notes)) + "\n");
     return 1;
+  }
+
+  static std::string counted(std::size_t count, const std::string& thing) {
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
   }
 
   static std::string joined_notes(const std::vector<std::string>& notes) {
@@ -166,17 +231,34 @@ class Importer {
     return sorvo::import::capped_list(kept, ", ") + (kept.size() == 1 ? " holds another file, kept" : " hold other files, kept");
   }
 
-  sorvo::import::OutputFolder folder_;
+  sorvo::report::OutputFolder folder_;
   bool force_;
   sorvo::report::Output& report_;
+  const sorvo::report::StopSignals& signals_;
   sorvo::import::FileNames names_;
   MetadataTable table_;
   bool table_changed_ = false;
+  std::size_t written_ = 0;         // charts written by this run
+  std::vector<std::string> added_;  // the names of those that were not there
+  std::optional<Stop> stop_;
 };
+
+// The folders that creating path makes, the deepest first.
+std::vector<std::filesystem::path> missing_folders(const std::filesystem::path& path) {
+  std::vector<std::filesystem::path> missing;
+  std::error_code error;
+  for (std::filesystem::path folder = path; !folder.empty() && !std::filesystem::exists(folder, error);
+       folder = folder.parent_path()) {
+    missing.push_back(folder);
+    if (folder == folder.parent_path()) break;
+  }
+  return missing;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const sorvo::report::StopSignals signals;
   Options options;
   sorvo::report::Output report;
   const std::array<sorvo::cli::Option, 2> known = {{
@@ -187,17 +269,31 @@ int main(int argc, char** argv) {
   if (const int* status = std::get_if<int>(&arguments)) return *status;
   options.inputs = std::get<std::vector<std::string>>(std::move(arguments));
   if (options.inputs.empty()) return usage_error("no input given");
+  const std::vector<std::filesystem::path> created = missing_folders(options.directory);
   std::optional<Importer> importer;
   try {
     if (!options.directory.empty()) std::filesystem::create_directories(options.directory);
-    importer.emplace(options.directory, options.force, report);
+    importer.emplace(options.directory, options.force, report, signals);
   } catch (const std::system_error& error) {
     return fail("cannot create " + options.directory.string() + ": " + error.code().message());
   }
-  if (!importer->read_table()) return 2;
+  importer->remove_leftovers();
   int status = 0;
-  for (const std::string& input : options.inputs) status = std::max(status, importer->run(input));
-  status = std::max(status, importer->write_table());
+  if (importer->read_table()) {
+    for (const std::string& input : options.inputs) {
+      if (importer->stopped()) break;
+      status = std::max(status, importer->run(input));
+    }
+    status = std::max(status, importer->write_table());
+  } else {
+    status = 2;
+  }
+  // A folder made for a run that wrote nothing is taken away again.
+  if (importer->wrote_nothing()) {
+    std::error_code error;
+    for (const std::filesystem::path& folder : created) std::filesystem::remove(folder, error);
+  }
+  if (const int stop = importer->report_stop()) return stop;
   if (const std::optional<std::string> failure = report.close()) return fail(*failure);
   return status;
 }

@@ -14,6 +14,7 @@
 #include "cli/command_line.h"
 #include "report/error_text.h"
 #include "report/output.h"
+#include "report/stop_signals.h"
 #include "report/terminal_text.h"
 #include "view/page.h"
 #include "view/tune_sources.h"
@@ -62,12 +63,22 @@ CardFacts facts_of(const TuneSource& source) {
                    .composer = source.composer};
 }
 
+// Says that a signal stopped the run, and what became of the page; the exit
+// status.
+int stopped(const std::string& output, int signal) {
+  sorvo::report::complain(command.name, "stopped by " + sorvo::report::signal_name(signal) +
+                                            (output == "-" ? "" : "; " + sorvo::report::escaped(output) + " left as it was"));
+  return sorvo::report::stopped_status(signal);
+}
+
 // Draws every tune of every input; the exit status is 1 when a tune failed.
-int draw_inputs(const std::vector<std::string>& inputs, Page& page) {
+// A stop signal stops it between two tunes: its exit status then.
+int draw_inputs(const Options& options, Page& page, const sorvo::report::StopSignals& signals) {
   sorvo::analysis::Analyser analyser;
   int status = 0;
-  for (const std::string& input : inputs) {
+  for (const std::string& input : options.inputs) {
     for (TuneSource& source : tune_sources(input)) {
+      if (const std::optional<int> signal = signals.received()) return stopped(options.output, *signal);
       if (source.chart) {
         try {
           page.add_tune(facts_of(source), analyser.analyse(*source.chart));
@@ -87,6 +98,7 @@ int draw_inputs(const std::vector<std::string>& inputs, Page& page) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const sorvo::report::StopSignals signals;
   // Which bytes above 127 count as printable in an error message follows the
   // user's locale, as in sorvo's error report.
   std::setlocale(LC_CTYPE, "");
@@ -105,8 +117,10 @@ int main(int argc, char** argv) {
   sorvo::report::Output output =
       options.output == "-" ? sorvo::report::Output() : sorvo::report::Output(options.output);
   if (const std::optional<std::string> failure = output.failure()) return sorvo::cli::fail(command, *failure);
+  for (const std::string& leftover : output.leftovers()) sorvo::report::complain(command.name, sorvo::report::escaped(leftover));
   Page page;
-  const int status = draw_inputs(options.inputs, page);
+  const int status = draw_inputs(options, page, signals);
+  if (status > 2) return status;
   output.write(page.html());
   if (const std::optional<std::string> failure = output.close()) return sorvo::cli::fail(command, *failure);
   return status;

@@ -1,4 +1,4 @@
-#include "import/output_folder.h"
+#include "report/output_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "support/command.h"
 
-namespace sorvo::import {
+namespace sorvo::report {
 namespace {
 
 using testing::TempDir;
@@ -88,4 +88,4 @@ TEST(OutputFolder, FailuresNameThePath) {
 }
 
 }  // namespace
-}  // namespace sorvo::import
+}  // namespace sorvo::report
