@@ -116,9 +116,14 @@ int main(int argc, char** argv) {
   // user's locale, as in sorvo's error report.
   std::setlocale(LC_CTYPE, "");
   Options options;
+  // --summary and --totals each ask for a table of their own.
+  const auto choose_table = [&](Table table) -> std::optional<std::string> {
+    if (options.table != Table::Chords && options.table != table) return "--summary and --totals exclude each other";
+    return sorvo::cli::assign(options.table, table);
+  };
   const std::array<sorvo::cli::Option, 4> known = {{
-      {"--summary", "", [&](const std::string&) { return sorvo::cli::assign(options.table, Table::Summary); }},
-      {"--totals", "", [&](const std::string&) { return sorvo::cli::assign(options.table, Table::Totals); }},
+      {"--summary", "", [&](const std::string&) { return choose_table(Table::Summary); }},
+      {"--totals", "", [&](const std::string&) { return choose_table(Table::Totals); }},
       {"--format", "tsv or jsonl",
        [&](const std::string& format) -> std::optional<std::string> {
          if (format == "tsv") return sorvo::cli::assign(options.format, Format::Tsv);

@@ -69,7 +69,10 @@ TEST(ExportCommand, UsageErrors) {
                         Case{{"a.vrel", "-o"}, "sorvo-export: option -o needs a file\n"},
                         Case{{"a.vrel", "--format"}, "sorvo-export: option --format needs tsv or jsonl\n"},
                         Case{{"--format", "csv", "a.vrel"}, "sorvo-export: unknown format csv (tsv or jsonl)\n"},
-                        Case{{"--format=json", "a.vrel"}, "sorvo-export: unknown format json (tsv or jsonl)\n"}}) {
+                        Case{{"--format=json", "a.vrel"}, "sorvo-export: unknown format json (tsv or jsonl)\n"},
+                        // Options that exclude each other, in either order: neither is taken.
+                        Case{{"--summary", "--totals", "a.vrel"}, "sorvo-export: --summary and --totals exclude each other\n"},
+                        Case{{"--totals", "a.vrel", "--summary"}, "sorvo-export: --summary and --totals exclude each other\n"}}) {
     const CommandResult result = run_export(c.args);
     EXPECT_EQ(result.err, c.first_line + usage_error_tail);
     EXPECT_EQ(result.out, "");
