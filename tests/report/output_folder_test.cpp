@@ -1,6 +1,8 @@
 #include "report/output_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -85,6 +87,45 @@ TEST(OutputFolder, FailuresNameThePath) {
     EXPECT_EQ(std::string(error.what()).find(dir.path() + "/folder.vrel: "), 0u) << error.what();
   }
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"folder.vrel"});
+}
+
+TEST(OutputFolder, ADraftNotPutInPlaceLeavesNothingBehind) {
+  TempDir dir;
+  dir.write("table.tsv", "old\n");
+  const OutputFolder folder(dir.path());
+  {
+    OutputFolder::Draft draft = folder.draft();
+    draft.write("new\n");
+    const std::vector<std::string> names = names_in(dir.path());
+    ASSERT_EQ(names.size(), 2u);
+    // Named after the process writing it.
+    EXPECT_TRUE(names[0].starts_with(".sorvo-" + std::to_string(getpid()) + "-")) << names[0];
+  }
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"table.tsv"});
+  EXPECT_EQ(dir.read("table.tsv"), "old\n");
+}
+
+// The id of a process that has ended.
+pid_t ended_process() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(OutputFolder, RemovesOnlyTheTemporaryFilesOfEndedProcesses) {
+  TempDir dir;
+  const std::string ended = ".sorvo-" + std::to_string(ended_process()) + "-0badcafe.tmp";
+  const std::string running = ".sorvo-" + std::to_string(getpid()) + "-0badcafe.tmp";
+  const std::vector<std::string> others = {running, ".sorvo-0badcafe.tmp", ".sorvo-1-x.tmp", "notes.tmp", "tune.vrel"};
+  dir.write(ended, "half a tu");
+  for (const std::string& name : others) dir.write(name, "");
+  const OutputFolder folder(dir.path());
+  EXPECT_EQ(folder.remove_leftovers(), std::vector<std::string>{ended});
+  std::vector<std::string> kept = others;
+  std::ranges::sort(kept);
+  EXPECT_EQ(names_in(dir.path()), kept);
+  EXPECT_EQ(leftover_note(folder.path_of(ended)), "removed " + dir.path() + "/" + ended + ", left by a run that was killed");
 }
 
 }  // namespace
