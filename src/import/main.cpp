@@ -180,7 +180,7 @@ class Importer {
     return stop_->status;
   }
 
-  bool wrote_nothing() const { return written_ == 0 && !table_changed_; }
+  bool wrote_nothing() const { return written_ == 0; }
 
  private:
   int write(const ImportedTune& tune, const std::string& input) {
@@ -193,8 +193,13 @@ class Importer {
       } else {
         // A name that holds something else is left alone: the tune takes
         // the next free one.
-        for (; !folder_.write_new(name, tune.chart_text); name = names_.unique(tune.name)) kept.push_back(name);
-        added_.push_back(name);
+        using NewFile = sorvo::report::OutputFolder::NewFile;
+        NewFile written = folder_.write_new(name, tune.chart_text);
+        for (; written == NewFile::name_taken; written = folder_.write_new(name, tune.chart_text)) {
+          kept.push_back(name);
+          name = names_.unique(tune.name);
+        }
+        if (written == NewFile::written) added_.push_back(name);
       }
       ++written_;
       std::vector<std::string> notes = tune.notes;
@@ -239,7 +244,7 @@ class Importer {
   MetadataTable table_;
   bool table_changed_ = false;
   std::size_t written_ = 0;         // charts written by this run
-  std::vector<std::string> added_;  // the names of those that were not there
+  std::vector<std::string> added_;  // those of them that were not there before
   std::optional<Stop> stop_;
 };
 

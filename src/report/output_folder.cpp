@@ -181,8 +181,17 @@ bool OutputFolder::Draft::place_new(const std::string& name) {
 
 void OutputFolder::replace(const std::string& name, std::string_view content) const {
   Draft file = draft();
-  file.write(content);
+  write_as(file, name, content);
   file.replace(name);
+}
+
+void OutputFolder::write_as(Draft& file, const std::string& name, std::string_view content) const {
+  try {
+    file.write(content);
+  } catch (const std::system_error& error) {
+    // Named as the file it was to become.
+    fail(error.code().value(), name);
+  }
 }
 
 OutputFolder::Holding OutputFolder::holding(const std::string& name, std::string_view content) const {
@@ -195,17 +204,18 @@ OutputFolder::Holding OutputFolder::holding(const std::string& name, std::string
   return read(name) == content ? Holding::content : Holding::other;
 }
 
-bool OutputFolder::write_new(const std::string& name, std::string_view content) const {
+OutputFolder::NewFile OutputFolder::write_new(const std::string& name, std::string_view content) const {
   // Another process may create the name between the look and the move: then
   // look again.
   for (int attempt = 0; attempt < temporary_attempts; ++attempt) {
     const Holding held = holding(name, content);
-    if (held != Holding::nothing) return held == Holding::content;
+    if (held == Holding::content) return NewFile::there_already;
+    if (held == Holding::other) return NewFile::name_taken;
     Draft file = draft();
-    file.write(content);
-    if (file.place_new(name)) return true;
+    write_as(file, name, content);
+    if (file.place_new(name)) return NewFile::written;
   }
-  return false;
+  return NewFile::name_taken;
 }
 
 std::optional<std::string> OutputFolder::read(const std::string& name) const {

@@ -64,9 +64,9 @@ class OutputFolder {
   void replace(const std::string& name, std::string_view content) const;
 
   // Writes content as the file name unless the name holds something else
-  // (another content, a link, a folder), which is left as it is. True when
-  // the name now holds content: written, or there already.
-  bool write_new(const std::string& name, std::string_view content) const;
+  // (another content, a link, a folder), which is left as it is.
+  enum class NewFile { written, there_already, name_taken };
+  NewFile write_new(const std::string& name, std::string_view content) const;
 
   // The content of the regular file name; nothing when the name holds no
   // file or a symbolic link.
@@ -79,6 +79,8 @@ class OutputFolder {
  private:
   enum class Holding { nothing, content, other };
   Holding holding(const std::string& name, std::string_view content) const;
+  // Writes content into the draft of the file name; a failure names it.
+  void write_as(Draft& file, const std::string& name, std::string_view content) const;
   void sync() const;
   [[noreturn]] void fail(int error, const std::string& name) const;
 

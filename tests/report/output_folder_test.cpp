@@ -51,10 +51,10 @@ TEST(OutputFolder, WritesANewFileOnlyWhereTheNameIsFreeOrHoldsTheSame) {
   dir.write("other.vrel", "another tune\n");
   dir.write("longer.vrel", "tune\n\n");
   const OutputFolder folder(dir.path());
-  EXPECT_TRUE(folder.write_new("new.vrel", "tune\n"));
-  EXPECT_TRUE(folder.write_new("same.vrel", "tune\n"));
+  EXPECT_EQ(folder.write_new("new.vrel", "tune\n"), OutputFolder::NewFile::written);
+  EXPECT_EQ(folder.write_new("same.vrel", "tune\n"), OutputFolder::NewFile::there_already);
   for (const char* taken : {"link.vrel", "folder.vrel", "other.vrel", "longer.vrel"}) {
-    EXPECT_FALSE(folder.write_new(taken, "tune\n")) << taken;
+    EXPECT_EQ(folder.write_new(taken, "tune\n"), OutputFolder::NewFile::name_taken) << taken;
   }
   EXPECT_EQ(dir.read("new.vrel"), "tune\n");
   EXPECT_EQ(dir.read("other.vrel"), "another tune\n");
