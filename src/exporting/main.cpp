@@ -44,12 +44,14 @@ constexpr std::string_view help =
     "  --format jsonl  JSON Lines: one object per row, with the same keys\n"
     "  --summary       one line per chart instead\n"
     "  --totals        one line of the summary's counts over all the charts instead\n"
+    "                  (--summary and --totals exclude each other)\n"
     "  -o FILE         write to FILE instead of standard output (never one of the charts)\n"
     "  --help          print this help and exit\n"
     "  --version       print the version and exit\n"
     "\n"
     "Exit status: 0 when every chart was analysed; 1 when a chart failed (each is reported,\n"
-    "the others are still written); 2 for a usage error or an output that cannot be written.\n";
+    "the others are still written); 2 for a usage error or an output that cannot be written;\n"
+    "128+N when stopped by signal N, which leaves FILE as it was.\n";
 
 enum class Table { Chords, Summary, Totals };
 

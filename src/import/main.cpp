@@ -50,9 +50,15 @@ constexpr std::string_view help =
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
+    "SIGINT, SIGTERM or SIGHUP, a folder that takes no more files or a report that cannot\n"
+    "be written stop the import between two tunes: every chart written is whole and in\n"
+    "metadata.tsv, and the report's last line says what stopped it and how many tunes\n"
+    "were written. Temporary files of killed runs in DIR are removed.\n"
+    "\n"
     "Exit status: 0 when every tune was written; 1 when an input or a tune failed (each is\n"
     "reported, the others are still written); 2 for a usage error or an output that cannot\n"
-    "be written: the folder, its metadata table or the report.\n";
+    "be written: the folder, its metadata table or the report; 128+N when stopped by\n"
+    "signal N.\n";
 
 struct Options {
   std::filesystem::path directory;

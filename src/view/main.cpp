@@ -42,7 +42,7 @@ constexpr std::string_view help =
     "\n"
     "Exit status: 0 when every tune was drawn; 1 when an input or a tune failed (each is\n"
     "reported, the others are still drawn); 2 for a usage error or a page that cannot be\n"
-    "written.\n";
+    "written; 128+N when stopped by signal N, which leaves FILE as it was.\n";
 
 struct Options {
   std::string output = "roadmaps.html";
