@@ -160,8 +160,9 @@ class Importer {
   }
 
   // Writes the metadata table, whole, when a chart was written; the exit
-  // status that calls for. A table that cannot be written takes the charts
-  // this run added with it, so that the folder and its table still agree.
+  // status that calls for. Syncing the folder for it makes the charts'
+  // names last too. A table that cannot be written takes the charts this run
+  // added with it, so that the folder and its table still agree.
   int write_table() {
     if (!table_changed_) return 0;
     try {
@@ -195,7 +196,7 @@ class Importer {
     try {
       std::string name = names_.unique(tune.name);
       if (force_) {
-        folder_.replace(name, tune.chart_text);
+        folder_.replace(name, tune.chart_text, sorvo::report::OutputFolder::FolderSync::later);
       } else {
         // A name that holds something else is left alone: the tune takes
         // the next free one.
@@ -295,6 +296,8 @@ int main(int argc, char** argv) {
       if (importer->stopped()) break;
       status = std::max(status, importer->run(input));
     }
+    // A signal that came during the last input stops the run all the same.
+    importer->stopped();
     status = std::max(status, importer->write_table());
   } else {
     status = 2;

@@ -1,12 +1,16 @@
 #include "report/input.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "report/stop_signals.h"
 #include "theory/errors.h"
 
 namespace sorvo::report {
@@ -19,9 +23,43 @@ constexpr std::size_t chunk = 65536;
   throw SystemError(name + ": " + std::strerror(error));
 }
 
+// Waits until a pipe or terminal has bytes to read, or a stop signal held
+// back by StopSignals comes (which is left for the command to take): a
+// reader that never ends its input then does not keep the command from
+// stopping.
+class StopAwareWait {
+ public:
+  explicit StopAwareWait(int descriptor) : descriptor_(descriptor) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) return;
+    const sigset_t stops = stop_signal_set();
+    signals_ = ::signalfd(-1, &stops, SFD_CLOEXEC | SFD_NONBLOCK);
+  }
+  ~StopAwareWait() {
+    if (signals_ >= 0) ::close(signals_);
+  }
+  StopAwareWait(const StopAwareWait&) = delete;
+  StopAwareWait& operator=(const StopAwareWait&) = delete;
+
+  // False when a stop signal came first.
+  bool readable() const {
+    if (signals_ < 0) return true;
+    pollfd wanted[2] = {{descriptor_, POLLIN, 0}, {signals_, POLLIN, 0}};
+    while (::poll(wanted, 2, -1) < 0 && errno == EINTR) {
+    }
+    return (wanted[1].revents & POLLIN) == 0;
+  }
+
+ private:
+  int descriptor_;
+  int signals_ = -1;
+};
+
 std::string read_all(int descriptor, const std::string& shown, std::size_t limit) {
+  const StopAwareWait wait(descriptor);
   std::string bytes;
   for (;;) {
+    if (!wait.readable()) unreadable(shown, EINTR);
     // One byte beyond the limit tells an input of exactly the limit from a
     // longer one.
     const std::size_t wanted = std::min(chunk, limit + 1 - bytes.size());

@@ -79,7 +79,10 @@ std::optional<std::string> Output::close() {
   if (draft_) {
     flush_pending();
     try {
-      if (error_ == 0) draft_->replace(target_);
+      if (error_ == 0) {
+        draft_->replace(target_);
+        folder_->sync();
+      }
     } catch (const std::system_error& error) {
       error_ = error.code().value();
     }

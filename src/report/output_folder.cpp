@@ -162,7 +162,6 @@ void OutputFolder::Draft::replace(const std::string& name) {
     folder_->fail(error, name);
   }
   name_.clear();
-  folder_->sync();
 }
 
 bool OutputFolder::Draft::place_new(const std::string& name) {
@@ -175,14 +174,14 @@ bool OutputFolder::Draft::place_new(const std::string& name) {
     folder_->fail(error, name);
   }
   name_.clear();
-  folder_->sync();
   return true;
 }
 
-void OutputFolder::replace(const std::string& name, std::string_view content) const {
+void OutputFolder::replace(const std::string& name, std::string_view content, FolderSync when) const {
   Draft file = draft();
   write_as(file, name, content);
   file.replace(name);
+  if (when == FolderSync::now) sync();
 }
 
 void OutputFolder::write_as(Draft& file, const std::string& name, std::string_view content) const {

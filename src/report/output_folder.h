@@ -1,10 +1,10 @@
 // Files written into one folder so that nothing is lost or overwritten by
 // mistake. Each file is written into a temporary file created afresh in the
-// folder, synced to the disk and then renamed into place, and the folder is
-// synced, so that its name holds either the old content or the whole new one,
-// even when the run is killed halfway or the machine stops; a symbolic link
-// standing under the name is replaced, never followed, so nothing outside the
-// folder is touched.
+// folder, synced to the disk and then renamed into place, so that its name
+// holds either the old content or the whole new one, even when the run is
+// killed halfway or the machine stops; syncing the folder then makes the
+// renames last. A symbolic link standing under the name is replaced, never
+// followed, so nothing outside the folder is touched.
 //
 // A temporary file is named after the process writing it,
 // ".sorvo-PID-XXXXXXXX.tmp", so that one left behind by a killed run can be
@@ -37,7 +37,7 @@ class OutputFolder {
     ~Draft();
 
     void write(std::string_view content);
-    // Syncs the file and renames it over name, then syncs the folder.
+    // Syncs the file and renames it over name.
     void replace(const std::string& name);
     // The same unless the name exists: false then, and the draft stays.
     bool place_new(const std::string& name);
@@ -60,17 +60,24 @@ class OutputFolder {
   // A new, empty temporary file.
   Draft draft() const;
 
-  // Writes content as the file name, replacing whatever the name held.
-  void replace(const std::string& name, std::string_view content) const;
+  // Writes content as the file name, replacing whatever the name held, and
+  // syncs the folder now, or later, by sync(), for many files at once: one
+  // sync of the folder makes every rename before it last.
+  enum class FolderSync { now, later };
+  void replace(const std::string& name, std::string_view content, FolderSync when = FolderSync::now) const;
 
   // Writes content as the file name unless the name holds something else
-  // (another content, a link, a folder), which is left as it is.
+  // (another content, a link, a folder), which is left as it is. The folder
+  // is synced later, by sync().
   enum class NewFile { written, there_already, name_taken };
   NewFile write_new(const std::string& name, std::string_view content) const;
 
   // The content of the regular file name; nothing when the name holds no
   // file or a symbolic link.
   std::optional<std::string> read(const std::string& name) const;
+
+  // Makes the renames so far last.
+  void sync() const;
 
   // Removes the temporary files that processes no longer running left in
   // the folder, and returns their names.
@@ -81,7 +88,6 @@ class OutputFolder {
   Holding holding(const std::string& name, std::string_view content) const;
   // Writes content into the draft of the file name; a failure names it.
   void write_as(Draft& file, const std::string& name, std::string_view content) const;
-  void sync() const;
   [[noreturn]] void fail(int error, const std::string& name) const;
 
   std::filesystem::path folder_;

@@ -7,9 +7,7 @@
 
 namespace sorvo::report {
 
-namespace {
-
-sigset_t stop_set() {
+sigset_t stop_signal_set() {
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
@@ -18,17 +16,15 @@ sigset_t stop_set() {
   return set;
 }
 
-}  // namespace
-
 StopSignals::StopSignals() {
-  const sigset_t set = stop_set();
+  const sigset_t set = stop_signal_set();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::optional<int> StopSignals::received() const {
-  const sigset_t set = stop_set();
+  const sigset_t set = stop_signal_set();
   const timespec now{};
   const int signal = ::sigtimedwait(&set, nullptr, &now);
   if (signal <= 0) return std::nullopt;

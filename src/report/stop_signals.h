@@ -5,6 +5,8 @@
 // writes, which the command reports, instead of ending it unannounced.
 #pragma once
 
+#include <signal.h>
+
 #include <optional>
 #include <string>
 
@@ -18,6 +20,9 @@ class StopSignals {
   // The signal that came since the last look, taken; or none.
   std::optional<int> received() const;
 };
+
+// The signals that ask a command to stop.
+sigset_t stop_signal_set();
 
 // "SIGINT", "SIGTERM", "SIGHUP".
 std::string signal_name(int signal);

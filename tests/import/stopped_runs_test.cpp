@@ -97,13 +97,15 @@ void copy_files(const Files& files, const std::string& folder) {
 // A run of a command, started with its output and errors going to files.
 class Process {
  public:
-  Process(const std::string& program, const std::vector<std::string>& args, const std::string& out, const std::string& err)
+  // Standard input is the input descriptor, else empty.
+  Process(const std::string& program, const std::vector<std::string>& args, const std::string& out, const std::string& err,
+          int input = -1)
       : out_(out), err_(err) {
     std::vector<std::string> words = {program};
     words.insert(words.end(), args.begin(), args.end());
     process_ = fork();
     if (process_ == 0) {
-      const int in = open("/dev/null", O_RDONLY);
+      const int in = input >= 0 ? input : open("/dev/null", O_RDONLY);
       const int out_file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int err_file = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(in, 0);
@@ -154,19 +156,27 @@ void expect_consistent(const Files& after, const Files& before, const Files& who
   }
   std::set<std::string> charts;
   for (const auto& [name, content] : after) {
+    // A kill may leave the temporary file of the chart being written.
+    if (killed && name.starts_with(".sorvo-")) continue;
     EXPECT_FALSE(name.starts_with(".sorvo-")) << "left behind: " << name;
     if (!name.ends_with(".vrel")) continue;
     charts.insert(name);
     ASSERT_TRUE(whole.contains(name)) << name;
     EXPECT_EQ(content, whole.at(name)) << name;
   }
-  // A killed run has no say in its table: the charts it wrote may be missing
-  // from it until the next run.
+  // Nor has it a say in its table: the charts it wrote may be missing from
+  // it until the next run.
   if (killed) return;
   ASSERT_TRUE(after.contains("metadata.tsv"));
   const std::set<std::string> listed = listed_files(after.at("metadata.tsv"));
   for (const std::string& name : listed) EXPECT_TRUE(charts.contains(name)) << "listed, not there: " << name;
   for (const std::string& name : charts) EXPECT_TRUE(listed.contains(name)) << "there, not listed: " << name;
+}
+
+// The number of charts in a folder.
+std::ptrdiff_t charts_in(const std::string& folder) {
+  return std::ranges::count_if(fs::directory_iterator(folder),
+                               [](const fs::directory_entry& entry) { return entry.path().extension() == ".vrel"; });
 }
 
 // The last line of a text.
@@ -303,7 +313,12 @@ TEST_F(StoppedImport, ByATableThatCannotBeWritten) {
 TEST_F(StoppedImport, KilledAndThenRunAgain) {
   const std::string folder = fresh_folder();
   const Process killed = start(folder);
-  std::this_thread::sleep_for(moment() / 2);
+  // Killed while it writes charts, after a number of them chosen at random.
+  const auto written = std::uniform_int_distribution<std::ptrdiff_t>(10, playlist_size / 2)(random_);
+  SCOPED_TRACE("killed after " + std::to_string(written) + " charts");
+  for (int waited = 0; waited < 60000 && charts_in(folder) < written; ++waited) {
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
   killed.signal(SIGKILL);
   EXPECT_EQ(killed.status(), 128 + SIGKILL);
   expect_consistent(files_in(folder), *before_, *whole_, true);
@@ -313,11 +328,32 @@ TEST_F(StoppedImport, KilledAndThenRunAgain) {
   const Process again = start(folder);
   EXPECT_EQ(again.status(), 0) << again.err();
   const std::string out = again.out();
-  EXPECT_TRUE(out.starts_with("removed " + folder + "/" + leftover + ", left by a run that was killed\n")) << out;
+  const std::string removed = "removed " + folder + "/" + leftover + ", left by a run that was killed\n";
+  // Its report begins with the leftovers: the one made here, and any the kill left.
+  EXPECT_NE(out.find(removed), std::string::npos);
+  EXPECT_LT(out.find(removed), out.find(folder + "/tune-1.vrel: 2 bars\n"));
   Files whole_with_before = *whole_;
   whole_with_before.insert(before_->begin(), before_->end());
   whole_with_before["metadata.tsv"] = files_in(folder).at("metadata.tsv");
   EXPECT_EQ(files_in(folder), whole_with_before);
+  expect_consistent(files_in(folder), *before_, *whole_);
+}
+
+TEST_F(StoppedImport, WhileWaitingForStandardInput) {
+  const std::string folder = fresh_folder();
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  const Process run(SORVO_IMPORT_BINARY, {"-o", folder, list_, "-"}, folder + ".out", folder + ".err", pipe_ends[0]);
+  close(pipe_ends[0]);
+  // The playlist is written, then the import waits for an input that never ends.
+  for (int waited = 0; waited < 600 && charts_in(folder) < playlist_size; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  run.signal(SIGINT);
+  EXPECT_EQ(run.status(), 128 + SIGINT);
+  close(pipe_ends[1]);
+  EXPECT_EQ(last_line(run.out()), "stopped by SIGINT; " + std::to_string(playlist_size) + " tunes written\n");
+  EXPECT_EQ(run.err(), "sorvo-import: cannot read standard input: Interrupted system call\n");
   expect_consistent(files_in(folder), *before_, *whole_);
 }
 
