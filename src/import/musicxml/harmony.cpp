@@ -7,6 +7,7 @@
 
 #include "chords/interval_list.h"
 #include "import/chord_symbol.h"
+#include "import/musicxml/chord_kinds.h"
 #include "import/musicxml/numbers.h"
 #include "import/qualities.h"
 #include "theory/errors.h"
@@ -16,48 +17,6 @@
 namespace sorvo::import::musicxml {
 
 namespace {
-
-struct Kind {
-  std::string_view name;       // the value of <kind>
-  std::string_view intervals;  // above the root, as the analyser reads them
-};
-
-// Every kind MusicXML names but "none" and "other". The sevenths of the
-// diminished seventh and the augmented sixths are spelled as the chord table
-// spells the chords they sound as.
-constexpr std::array<Kind, 31> kinds = {{
-    {"major", "3.5"},
-    {"minor", "b3.5"},
-    {"augmented", "3.#5"},
-    {"diminished", "b3.b5"},
-    {"dominant", "3.5.b7"},
-    {"major-seventh", "3.5.7"},
-    {"minor-seventh", "b3.5.b7"},
-    {"diminished-seventh", "b3.b5.6"},
-    {"augmented-seventh", "3.#5.b7"},
-    {"half-diminished", "b3.b5.b7"},
-    {"major-minor", "b3.5.7"},
-    {"major-sixth", "3.5.6"},
-    {"minor-sixth", "b3.5.6"},
-    {"dominant-ninth", "3.5.b7.9"},
-    {"major-ninth", "3.5.7.9"},
-    {"minor-ninth", "b3.5.b7.9"},
-    {"dominant-11th", "3.5.b7.9.11"},
-    {"major-11th", "3.5.7.9.11"},
-    {"minor-11th", "b3.5.b7.9.11"},
-    {"dominant-13th", "3.5.b7.9.11.13"},
-    {"major-13th", "3.5.7.9.13"},
-    {"minor-13th", "b3.5.b7.9.11.13"},
-    {"suspended-second", "2.5"},
-    {"suspended-fourth", "4.5"},
-    {"Neapolitan", "3.5"},
-    {"Italian", "3.b7"},
-    {"French", "3.b5.b7"},
-    {"German", "3.5.b7"},
-    {"pedal", "1"},
-    {"power", "5"},
-    {"Tristan", "b3.b5.b7"},
-}};
 
 // A step "A" to "G" with an alteration of up to two semitones either way.
 std::optional<Note> note_of(std::string_view step, std::string_view alter) {
