@@ -57,7 +57,7 @@ std::string file_stem(std::string_view title) {
       gap = true;
     }
   }
-  // A stem short enough that the file name, with a number and ".vrel", stays
+  // A stem short enough that the file name, with a number and an extension, stays
   // far below the 255 bytes file systems allow; cut at a word's end where
   // there is one.
   if (stem.size() > longest_stem) {
@@ -69,13 +69,13 @@ std::string file_stem(std::string_view title) {
 
 std::string FileNames::unique(std::string_view title) {
   const std::string stem = file_stem(title);
-  std::string name = stem + ".vrel";
+  std::string name = stem + extension_;
   // Numbers go on from the last one given to the stem, so that many tunes of
   // one title take linear time.
   int& number = last_number_[stem];
   while (taken_.contains(name)) {
     number = std::max(number + 1, 2);
-    name = stem + "-" + std::to_string(number) + ".vrel";
+    name = stem + "-" + std::to_string(number) + extension_;
   }
   taken_.insert(name);
   return name;

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace sorvo::import {
 
@@ -18,13 +19,15 @@ std::string natural_order(std::string_view title);
 // characters; "untitled" when nothing is left.
 std::string file_stem(std::string_view title);
 
-// Hands out file names ending in ".vrel", each name once: a repeated stem
-// gets "-2", "-3" ...
+// Hands out file names ending in an extension (".vrel" for charts), each
+// name once: a repeated stem gets "-2", "-3" ...
 class FileNames {
  public:
+  explicit FileNames(std::string extension = ".vrel") : extension_(std::move(extension)) {}
   std::string unique(std::string_view title);
 
  private:
+  std::string extension_;
   std::set<std::string> taken_;
   std::map<std::string, int> last_number_;
 };

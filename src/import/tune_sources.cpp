@@ -1,4 +1,4 @@
-#include "view/tune_sources.h"
+#include "import/tune_sources.h"
 
 #include <filesystem>
 #include <utility>
@@ -11,7 +11,7 @@
 #include "report/terminal_text.h"
 #include "theory/errors.h"
 
-namespace sorvo::view {
+namespace sorvo::import {
 namespace {
 
 // The input's name as a title, for a tune that names none.
@@ -23,11 +23,12 @@ std::string input_place(const std::string& input) { return report::escaped(repor
 
 TuneSource chart_source(const std::string& input, Chart chart) {
   std::string title = chart.name.empty() ? input_title(input) : chart.name;
-  return TuneSource{std::move(title), std::nullopt, std::move(chart), input_place(input), ""};
+  const std::int64_t tempo = chart.tempo;
+  return TuneSource{std::move(title), std::nullopt, tempo, std::move(chart), {}, std::nullopt, input_place(input), ""};
 }
 
 TuneSource imported_source(const ImportedTune& tune, std::string place) {
-  TuneSource source{tune.name, std::nullopt, tune.chart, std::move(place), ""};
+  TuneSource source{tune.name, std::nullopt, tune.facts.tempo, tune.chart, tune.notes, tune.skipped, std::move(place), ""};
   if (!tune.facts.composer.empty()) source.composer = tune.facts.composer;
   if (tune.skipped) source.failure = source.place + ": " + report::escaped(*tune.skipped);
   return source;
@@ -39,7 +40,8 @@ TuneSource playlist_source(const std::string& input, const ImportedTune& tune) {
 
 // An input that gives no tune: the failure names the input.
 TuneSource failed_source(const std::string& input, std::string failure) {
-  return TuneSource{input_title(input), std::nullopt, std::nullopt, input_place(input), std::move(failure)};
+  return TuneSource{input_title(input), std::nullopt, std::nullopt, std::nullopt, {}, std::nullopt, input_place(input),
+                    std::move(failure)};
 }
 
 TuneSource failed_source(const std::string& input, const std::exception& error) {
@@ -48,7 +50,7 @@ TuneSource failed_source(const std::string& input, const std::exception& error) 
 
 // A score is the input's one tune, so what goes wrong is told of the input.
 TuneSource score_source(const std::string& input, const std::string& bytes) {
-  std::variant<ImportedTune, std::string> score = import::import_score(input, bytes);
+  std::variant<ImportedTune, std::string> score = import_score(input, bytes);
   if (const std::string* unreadable = std::get_if<std::string>(&score)) {
     return failed_source(input, input_place(input) + ": " + report::escaped(*unreadable));
   }
@@ -64,12 +66,12 @@ std::vector<TuneSource> tune_sources(const std::string& input) {
   } catch (const std::exception& error) {
     return {failed_source(input, error)};
   }
-  if (import::is_score(input, text)) return {score_source(input, text)};
+  if (is_score(input, text)) return {score_source(input, text)};
   try {
     return {chart_source(input, chart_reader::read_chart(text))};
   } catch (const Failure& not_a_chart) {
     std::vector<TuneSource> sources;
-    for (const ImportedTune& tune : import::import_text(text)) sources.push_back(playlist_source(input, tune));
+    for (const ImportedTune& tune : import_text(text)) sources.push_back(playlist_source(input, tune));
     if (!sources.empty()) return sources;
     return {failed_source(input, not_a_chart)};
   } catch (const std::exception& error) {
@@ -77,4 +79,4 @@ std::vector<TuneSource> tune_sources(const std::string& input) {
   }
 }
 
-}  // namespace sorvo::view
+}  // namespace sorvo::import

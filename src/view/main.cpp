@@ -11,17 +11,19 @@
 #include <vector>
 
 #include "analysis/analyser.h"
+#include "import/tune_sources.h"
 #include "cli/command_line.h"
 #include "report/error_text.h"
 #include "report/output.h"
 #include "report/stop_signals.h"
 #include "report/terminal_text.h"
 #include "view/page.h"
-#include "view/tune_sources.h"
 
 namespace {
 
 using namespace sorvo::view;
+using sorvo::import::TuneSource;
+using sorvo::import::tune_sources;
 
 constexpr std::string_view usage = "Usage: sorvo-view [-o FILE] INPUT...\n";
 
