@@ -1,0 +1,58 @@
+#include "score/score_files.h"
+
+#include <exception>
+#include <system_error>
+#include <utility>
+
+#include "import/tune_files.h"
+#include "import/tune_sources.h"
+#include "report/error_text.h"
+#include "report/input.h"
+#include "report/terminal_text.h"
+#include "score/compressed_score.h"
+#include "score/lead_sheet.h"
+
+namespace sorvo::score {
+
+ScoreFiles::ScoreFiles(const std::filesystem::path& folder, ScoreForm form, bool force, report::Output& report)
+    : folder_(folder), form_(form), force_(force), report_(report),
+      names_(form == ScoreForm::plain ? ".musicxml" : ".mxl") {}
+
+int ScoreFiles::write_input(const std::string& input, std::string_view command) {
+  const std::string shown = report::input_name(input);
+  int status = 0;
+  for (const import::TuneSource& source : import::tune_sources(input)) {
+    if (!source.chart && !source.skipped) {
+      report::complain(command, source.failure);
+      status = 1;
+      continue;
+    }
+    if (source.skipped) {
+      report_.write(import::skipped_line(source.title, shown, report::escaped(*source.skipped), source.notes));
+      status = 1;
+      continue;
+    }
+    std::string content;
+    try {
+      const AnalysedChart chart = analyser_.analyse(*source.chart);
+      content = lead_sheet(Heading{source.title, source.composer, source.tempo}, chart);
+      if (form_ == ScoreForm::compressed) content = compressed_score(content, "score.musicxml");
+    } catch (const std::exception& error) {
+      report_.write(import::skipped_line(source.title, shown, report::format_escaped(error), source.notes));
+      status = 1;
+      continue;
+    }
+    try {
+      const import::TuneFile file = import::write_tune_file(folder_, names_, source.title, content, force_);
+      report_.write(import::written_line(folder_, file.name, source.chart->bars.size(),
+                                         import::with_kept_names(source.notes, file)));
+    } catch (const std::system_error& error) {
+      report_.write(import::skipped_line(source.title, shown, report::escaped(std::string("cannot write ") + error.what()),
+                                         source.notes));
+      status = 1;
+    }
+  }
+  return status;
+}
+
+}  // namespace sorvo::score

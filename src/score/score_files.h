@@ -1,0 +1,41 @@
+// Lead sheets written into a folder, one score file per tune of the inputs,
+// with one report line per tune as the importer writes its charts.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "analysis/analyser.h"
+#include "import/output_folder.h"
+#include "import/titles.h"
+#include "report/output.h"
+
+namespace sorvo::score {
+
+// Plain MusicXML (.musicxml) or its compressed form (.mxl).
+enum class ScoreForm { plain, compressed };
+
+class ScoreFiles {
+ public:
+  // Opens the folder, which must exist; throws std::system_error when it
+  // cannot be.
+  ScoreFiles(const std::filesystem::path& folder, ScoreForm form, bool force, report::Output& report);
+
+  // Writes a score for every tune of the input: a chart file, or anything
+  // the importer reads. An input that gives no tune is complained of on
+  // standard error under the command's name; a tune that cannot be analysed
+  // or written gets a "skipped" line. The exit status this calls for: 0, or
+  // 1 when anything failed.
+  int write_input(const std::string& input, std::string_view command);
+
+ private:
+  import::OutputFolder folder_;
+  ScoreForm form_;
+  bool force_;
+  report::Output& report_;
+  import::FileNames names_;
+  analysis::Analyser analyser_;
+};
+
+}  // namespace sorvo::score
