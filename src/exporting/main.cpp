@@ -1,12 +1,16 @@
 // sorvo-export: writes the analysis of chart files as a table for data tools,
-// one row per chord of each chart, or one line per chart with --summary.
+// one row per chord of each chart, or one line per chart with --summary; or,
+// with --musicxml or --mxl, each tune as a lead sheet with its analysis.
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -22,15 +26,18 @@
 #include "report/output.h"
 #include "report/stop_signals.h"
 #include "report/terminal_text.h"
+#include "score/score_files.h"
 
 namespace {
 
 using namespace sorvo::exporting;
 using sorvo::Column;
 using sorvo::report::escaped;
+using sorvo::score::ScoreForm;
 
 constexpr std::string_view usage =
-    "Usage: sorvo-export [--format tsv|jsonl] [--summary | --totals] [-o FILE] CHART...\n";
+    "Usage: sorvo-export [--format tsv|jsonl] [--summary | --totals] [-o FILE] CHART...\n"
+    "       sorvo-export --musicxml | --mxl [-o DIR] [--force] INPUT...\n";
 
 constexpr std::string_view help =
     "Writes the harmonic analysis of chart files as a table, for loading into data tools.\n"
@@ -46,19 +53,34 @@ constexpr std::string_view help =
     "  --totals        one line of the summary's counts over all the charts instead\n"
     "                  (--summary and --totals exclude each other)\n"
     "  -o FILE         write to FILE instead of standard output (never one of the charts)\n"
+    "\n"
+    "With --musicxml or --mxl, each INPUT is a chart file or anything sorvo-import reads\n"
+    "(a playlist, a text of links, a **jazz file, a MusicXML score), and each of its tunes\n"
+    "is written into DIR (default: the current directory) as a MusicXML lead sheet: chord\n"
+    "symbols over slashes, each chord's label under it, key areas named in their colours,\n"
+    "II-V brackets and the other patterns marked. Files are named and reported as\n"
+    "sorvo-import names and reports its charts.\n"
+    "\n"
+    "  --musicxml      write MusicXML files (.musicxml)\n"
+    "  --mxl           write compressed MusicXML files (.mxl)\n"
+    "  -o DIR          write the files into DIR (created when missing)\n"
+    "  --force         replace files of the same name that hold something else\n"
     "  --help          print this help and exit\n"
     "  --version       print the version and exit\n"
     "\n"
-    "Exit status: 0 when every chart was analysed; 1 when a chart failed (each is reported,\n"
-    "the others are still written); 2 for a usage error or an output that cannot be written;\n"
-    "128+N when stopped by signal N, which leaves FILE as it was.\n";
+    "Exit status: 0 when every chart was analysed (or tune written); 1 when a chart, an input\n"
+    "or a tune failed (each is reported, the others are still written); 2 for a usage error\n"
+    "or an output that cannot be written; 128+N when stopped by signal N, which leaves FILE\n"
+    "as it was.\n";
 
 enum class Table { Chords, Summary, Totals };
 
 struct Options {
-  Format format = Format::Tsv;
+  std::optional<Format> format;  // tsv when not given
   Table table = Table::Chords;
-  std::string output;  // empty for standard output
+  std::optional<sorvo::score::ScoreForm> scores;  // writing scores instead of a table
+  bool force = false;
+  std::string output;  // empty for standard output, or the scores' folder
   std::vector<std::string> charts;
 };
 
@@ -81,7 +103,8 @@ int stopped(const Options& options, int signal) {
 int export_charts(const Options& options, sorvo::report::Output& output, const sorvo::report::StopSignals& signals) {
   const auto columns = options.table == Table::Chords ? std::span<const Column>(chord_columns)
                                                       : std::span<const Column>(summary_columns);
-  output.write(header_line(options.format, columns));
+  const Format format = options.format.value_or(Format::Tsv);
+  output.write(header_line(format, columns));
   ChartSummary total = empty_total();
   sorvo::analysis::Analyser analyser;
   int status = 0;
@@ -93,11 +116,11 @@ int export_charts(const Options& options, sorvo::report::Output& output, const s
       const sorvo::AnalysedChart chart =
           analyser.analyse(sorvo::chart_reader::read_chart(sorvo::report::read_input(file)));
       if (options.table == Table::Chords) {
-        for (const auto& row : chord_rows(file, chart)) lines += row_line(options.format, columns, row);
+        for (const auto& row : chord_rows(file, chart)) lines += row_line(format, columns, row);
       } else {
         const ChartSummary summary = summarise(file, chart);
         add_to_total(total, summary);
-        if (options.table == Table::Summary) lines = row_line(options.format, columns, summary_values(summary));
+        if (options.table == Table::Summary) lines = row_line(format, columns, summary_values(summary));
       }
     } catch (const std::exception& error) {
       sorvo::report::complain(command.name, sorvo::report::input_failure(file, error));
@@ -106,7 +129,33 @@ int export_charts(const Options& options, sorvo::report::Output& output, const s
     }
     output.write(lines);
   }
-  if (options.table == Table::Totals) output.write(row_line(options.format, columns, summary_values(total)));
+  if (options.table == Table::Totals) output.write(row_line(format, columns, summary_values(total)));
+  return status;
+}
+
+// Writes every tune of the inputs as a score into the folder; the report
+// lines go to standard output. Stops between two tunes when a stop signal
+// comes.
+int export_scores(const Options& options, const sorvo::report::StopSignals& signals) {
+  sorvo::report::Output report;
+  std::optional<sorvo::score::ScoreFiles> files;
+  try {
+    if (!options.output.empty()) std::filesystem::create_directories(options.output);
+    files.emplace(options.output, *options.scores, options.force, report, signals);
+  } catch (const std::system_error& error) {
+    return sorvo::cli::fail(command, "cannot create " + options.output + ": " + error.code().message());
+  }
+  int status = 0;
+  for (const std::string& input : options.charts) {
+    if (files->stopped()) break;
+    status = std::max(status, files->write_input(input, command.name));
+  }
+  try {
+    if (const int stopped = files->finish()) status = stopped;
+  } catch (const std::system_error& error) {
+    return sorvo::cli::fail(command, std::string("cannot write ") + error.what());
+  }
+  if (const std::optional<std::string> failure = report.close()) return sorvo::cli::fail(command, *failure);
   return status;
 }
 
@@ -123,7 +172,7 @@ int main(int argc, char** argv) {
     if (options.table != Table::Chords && options.table != table) return "--summary and --totals exclude each other";
     return sorvo::cli::assign(options.table, table);
   };
-  const std::array<sorvo::cli::Option, 4> known = {{
+  const std::array<sorvo::cli::Option, 7> known = {{
       {"--summary", "", [&](const std::string&) { return choose_table(Table::Summary); }},
       {"--totals", "", [&](const std::string&) { return choose_table(Table::Totals); }},
       {"--format", "tsv or jsonl",
@@ -133,10 +182,21 @@ int main(int argc, char** argv) {
          return "unknown format " + format + " (tsv or jsonl)";
        }},
       {"-o", "a file", [&](const std::string& file) { return sorvo::cli::assign(options.output, file); }},
+      {"--musicxml", "", [&](const std::string&) { return sorvo::cli::assign(options.scores, ScoreForm::plain); }},
+      {"--mxl", "", [&](const std::string&) { return sorvo::cli::assign(options.scores, ScoreForm::compressed); }},
+      {"--force", "", [&](const std::string&) { return sorvo::cli::assign(options.force, true); }},
   }};
   auto arguments = sorvo::cli::read_arguments(command, known, usage_error, argc, argv);
   if (const int* status = std::get_if<int>(&arguments)) return *status;
   options.charts = std::get<std::vector<std::string>>(std::move(arguments));
+  if (options.scores) {
+    if (options.format || options.table != Table::Chords) {
+      return usage_error("--musicxml and --mxl write scores, not tables: no --format, --summary or --totals");
+    }
+    if (options.charts.empty()) return usage_error("no input given");
+    return export_scores(options, signals);
+  }
+  if (options.force) return usage_error("--force goes with --musicxml or --mxl");
   if (options.charts.empty()) return usage_error("no chart given");
   if (!options.output.empty() && sorvo::cli::is_one_of(options.output, options.charts)) {
     return sorvo::cli::fail(command, "cannot write " + options.output + ": it is also a chart to read");

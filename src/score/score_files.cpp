@@ -14,14 +14,26 @@
 
 namespace sorvo::score {
 
-ScoreFiles::ScoreFiles(const std::filesystem::path& folder, ScoreForm form, bool force, report::Output& report)
+ScoreFiles::ScoreFiles(const std::filesystem::path& folder, ScoreForm form, bool force, report::Output& report,
+                       const report::StopSignals& signals)
     : folder_(folder), form_(form), force_(force), report_(report),
-      names_(form == ScoreForm::plain ? ".musicxml" : ".mxl") {}
+      names_(form == ScoreForm::plain ? ".musicxml" : ".mxl"), signals_(signals) {}
+
+int ScoreFiles::finish() {
+  folder_.sync();
+  if (!stop_signal_) return 0;
+  report_.write(report::escaped("stopped by " + report::signal_name(*stop_signal_) + "; " + std::to_string(written_) +
+                                (written_ == 1 ? " tune" : " tunes") + " written") +
+                "\n");
+  return report::stopped_status(*stop_signal_);
+}
 
 int ScoreFiles::write_input(const std::string& input, std::string_view command) {
   const std::string shown = report::input_name(input);
   int status = 0;
   for (const import::TuneSource& source : import::tune_sources(input)) {
+    if (!stop_signal_) stop_signal_ = signals_.received();
+    if (stop_signal_) break;
     if (!source.chart && !source.skipped) {
       report::complain(command, source.failure);
       status = 1;
@@ -46,6 +58,7 @@ int ScoreFiles::write_input(const std::string& input, std::string_view command) 
       const import::TuneFile file = import::write_tune_file(folder_, names_, source.title, content, force_);
       report_.write(import::written_line(folder_, file.name, source.chart->bars.size(),
                                          import::with_kept_names(source.notes, file)));
+      ++written_;
     } catch (const std::system_error& error) {
       report_.write(import::skipped_line(source.title, shown, report::escaped(std::string("cannot write ") + error.what()),
                                          source.notes));

@@ -2,14 +2,17 @@
 // with one report line per tune as the importer writes its charts.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "analysis/analyser.h"
-#include "import/output_folder.h"
 #include "import/titles.h"
 #include "report/output.h"
+#include "report/output_folder.h"
+#include "report/stop_signals.h"
 
 namespace sorvo::score {
 
@@ -20,7 +23,8 @@ class ScoreFiles {
  public:
   // Opens the folder, which must exist; throws std::system_error when it
   // cannot be.
-  ScoreFiles(const std::filesystem::path& folder, ScoreForm form, bool force, report::Output& report);
+  ScoreFiles(const std::filesystem::path& folder, ScoreForm form, bool force, report::Output& report,
+             const report::StopSignals& signals);
 
   // Writes a score for every tune of the input: a chart file, or anything
   // the importer reads. An input that gives no tune is complained of on
@@ -29,13 +33,24 @@ class ScoreFiles {
   // 1 when anything failed.
   int write_input(const std::string& input, std::string_view command);
 
+  // Makes the files written last, and when a stop signal came between two
+  // tunes, says so as the report's last line. The exit status this calls
+  // for: 128 and the signal's number after one, else 0.
+  int finish();
+
+  // Whether a stop signal came: no more tunes are written.
+  bool stopped() const { return stop_signal_.has_value(); }
+
  private:
-  import::OutputFolder folder_;
+  report::OutputFolder folder_;
   ScoreForm form_;
   bool force_;
   report::Output& report_;
   import::FileNames names_;
+  const report::StopSignals& signals_;
   analysis::Analyser analyser_;
+  std::size_t written_ = 0;
+  std::optional<int> stop_signal_;
 };
 
 }  // namespace sorvo::score

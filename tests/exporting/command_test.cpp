@@ -37,7 +37,8 @@ const std::string chord_header = tsv({"file", "tune", "chart_key", "bar", "beat"
                                       "group_id", "groups", "arrow", "arrow_to"});
 
 const std::string usage_error_tail =
-    "Usage: sorvo-export [--format tsv|jsonl] [--summary | --totals] [-o FILE] CHART...\nTry 'sorvo-export --help'.\n";
+    "Usage: sorvo-export [--format tsv|jsonl] [--summary | --totals] [-o FILE] CHART...\n"
+    "       sorvo-export --musicxml | --mxl [-o DIR] [--force] INPUT...\nTry 'sorvo-export --help'.\n";
 
 // A 3/4 chart with a II-V, a tritone substitute resolving down a semitone, a
 // bar-start "_" that repeats the chord before it, a "_" that extends one, a
@@ -49,7 +50,8 @@ TEST(ExportCommand, VersionAndHelp) {
   EXPECT_EQ(version.out, "sorvo-export " SORVO_VERSION "\n");
   EXPECT_EQ(version.status, 0);
   const CommandResult help = run_export({"--help"});
-  EXPECT_TRUE(help.out.starts_with("Usage: sorvo-export [--format tsv|jsonl] [--summary | --totals] [-o FILE] CHART...\n\n"));
+  EXPECT_TRUE(help.out.starts_with("Usage: sorvo-export [--format tsv|jsonl] [--summary | --totals] [-o FILE] CHART...\n"
+                                   "       sorvo-export --musicxml | --mxl [-o DIR] [--force] INPUT...\n\n"));
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.status, 0);
   // Help that cannot be written is an error, not a success.
@@ -72,7 +74,9 @@ TEST(ExportCommand, UsageErrors) {
                         Case{{"--format=json", "a.vrel"}, "sorvo-export: unknown format json (tsv or jsonl)\n"},
                         // Options that exclude each other, in either order: neither is taken.
                         Case{{"--summary", "--totals", "a.vrel"}, "sorvo-export: --summary and --totals exclude each other\n"},
-                        Case{{"--totals", "a.vrel", "--summary"}, "sorvo-export: --summary and --totals exclude each other\n"}}) {
+                        Case{{"--totals", "a.vrel", "--summary"}, "sorvo-export: --summary and --totals exclude each other\n"},
+                        Case{{"--musicxml"}, "sorvo-export: no input given\n"},
+                        Case{{"--force", "a.vrel"}, "sorvo-export: --force goes with --musicxml or --mxl\n"}}) {
     const CommandResult result = run_export(c.args);
     EXPECT_EQ(result.err, c.first_line + usage_error_tail);
     EXPECT_EQ(result.out, "");
