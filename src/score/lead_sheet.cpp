@@ -47,8 +47,7 @@ struct BracketStart {
 using Mark = std::variant<BracketStop, Rehearsal, Tempo, KeyName, Harmony, Label, BracketStart>;
 
 // A mark in the bar it belongs to, at a beat from the start of the chart: a
-// chord given no beats at the end of a bar, or a pattern ending with a bar,
-// stands after the bar's last beat.
+// chord given no beats at the end of a bar stands after the bar's last beat.
 struct Placed {
   std::size_t bar;
   std::int64_t beat;
@@ -118,10 +117,12 @@ std::vector<Placed> marks_of(const Heading& heading, const AnalysedChart& chart,
       // A II-V's bracket joins the two chords, as in the text output.
       marks.push_back(at(span.last, BracketStop{g}));
     } else {
-      // The other patterns are marked under the whole of their chords.
+      // The other patterns are marked under the whole of their chords, to
+      // the last beat of the last one (notation programs place nothing
+      // after a bar's last note).
       const AnalysedChord& last = chart.chords[span.last];
-      const std::int64_t end = last.onset + last.duration;
-      marks.push_back({bars.bar_at(std::max(last.onset, end - 1)), end, BracketStop{g}});
+      const std::int64_t last_beat = std::max(last.onset, last.onset + last.duration - 1);
+      marks.push_back({bars.bar_at(last_beat), last_beat, BracketStop{g}});
     }
   }
   std::ranges::stable_sort(marks, [](const Placed& a, const Placed& b) {
@@ -219,10 +220,18 @@ void add_harmony(pugi::xml_node measure, const HarmonyParts& parts) {
   }
 }
 
-void add_slash(pugi::xml_node measure) {
+// The slashes stand on the middle line, a B, spelled as the key signature
+// spells it so that no accidental is printed.
+int middle_line_alter(const std::optional<Key>& signature) {
+  if (!signature) return 0;
+  return signature->fifths() <= -1 ? -1 : signature->fifths() >= 7 ? 1 : 0;
+}
+
+void add_slash(pugi::xml_node measure, int alter) {
   pugi::xml_node note = measure.append_child("note");
   pugi::xml_node pitch = note.append_child("pitch");
   add_text(pitch, "step", "B");
+  if (alter != 0) add_number(pitch, "alter", alter);
   add_number(pitch, "octave", 4);
   add_number(note, "duration", 1);
   add_text(note, "voice", "1");
@@ -313,12 +322,17 @@ void add_heading(pugi::xml_node score, const Heading& heading) {
   pugi::xml_node name = part.append_child("part-name");
   name.append_attribute("print-object") = "no";
   name.text().set("Chords");
+  // Notation programs look for the part's instrument, even one of slashes.
+  pugi::xml_node instrument = part.append_child("score-instrument");
+  instrument.append_attribute("id") = "P1-I1";
+  add_text(instrument, "instrument-name", "Chords");
 }
 
 void add_measures(pugi::xml_node part, const Heading& heading, const AnalysedChart& chart) {
   const BarTimes bars = bar_times(chart);
   const std::vector<Placed> marks = marks_of(heading, chart, bars);
   MarkWriter writer(chart);
+  const int alter = middle_line_alter(signature_key(chart.key));
   std::size_t next = 0;
   for (std::size_t bar = 0; bar < bars.starts.size(); ++bar) {
     pugi::xml_node measure = part.append_child("measure");
@@ -328,7 +342,7 @@ void add_measures(pugi::xml_node part, const Heading& heading, const AnalysedCha
       for (; next < marks.size() && marks[next].bar == bar && marks[next].beat <= beat; ++next) {
         writer.write(measure, marks[next].mark);
       }
-      add_slash(measure);
+      add_slash(measure, alter);
     }
     for (; next < marks.size() && marks[next].bar == bar; ++next) writer.write(measure, marks[next].mark);
     if (bar + 1 == bars.starts.size()) {
