@@ -76,9 +76,13 @@ HarmonyParts harmony_parts(const Chord& chord, std::string_view symbol) {
       parts.degrees = std::move(*degrees);
     }
   }
-  if (chord.type_name().empty() || chord.type_name().front() != ':') {
-    const std::string_view suffix = symbol.substr(chord.root().to_string().size());
-    parts.text = std::string(suffix.substr(0, suffix.find('/')));
+  std::string_view suffix = symbol.substr(chord.root().to_string().size());
+  suffix = suffix.substr(0, suffix.find('/'));
+  if (!suffix.starts_with(':')) {
+    parts.text = std::string(suffix);
+  } else if (!chord.type_name().starts_with(':')) {
+    // A list of intervals the chord table has a name for: printed by name.
+    parts.text = chord.type_name();
   }
   if (chord.bass() != chord.root()) parts.bass = chord.bass();
   return parts;

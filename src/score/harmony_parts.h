@@ -26,8 +26,9 @@ struct HarmonyParts {
   Note root;
   std::string_view kind;  // "dominant", "minor-seventh" ...
   // How the chord's quality is printed: the suffix as the chart writes it
-  // ("m7", "" for a major triad); none for a chord written as a list of
-  // intervals, which a notation program spells from the kind and degrees.
+  // ("m7", "" for a major triad), or for a list of intervals the chord
+  // table's name of it; none for a list the table has no name for, which a
+  // notation program spells from the kind and degrees.
   std::optional<std::string> text;
   std::vector<DegreeChange> degrees;
   std::optional<Note> bass;  // when it is not the root

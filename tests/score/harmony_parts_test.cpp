@@ -39,6 +39,7 @@ TEST(HarmonyParts, TheNearestKindAndTheDegreesThatMakeTheChord) {
            Case{"C13b9", "C dominant-13th '13b9' alter 9/-1"},
            Case{"C:3.b7.b9.#9.#11.b13", "C dominant subtract 5/0 add 9/-1 add 9/1 add 11/1 add 13/-1"},
            Case{"C:1", "C pedal"},
+           Case{"C:3.5.b7.#9", "C dominant '7#9' add 9/1"},  // named as the chord table names it
            Case{"C7/E", "C dominant '7' /E"},
            Case{"Ebm7/Db", "Eb minor-seventh 'm7' /Db"},
        }) {
