@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -339,6 +340,15 @@ TEST_F(StoppedImport, KilledAndThenRunAgain) {
   expect_consistent(files_in(folder), *before_, *whole_);
 }
 
+// Whether the process sleeps in poll(), as the import does while it waits
+// for its standard input.
+bool waiting_in_poll(pid_t process) {
+  std::ifstream call("/proc/" + std::to_string(process) + "/syscall");
+  long number = -1;
+  call >> number;
+  return number == SYS_poll || number == SYS_ppoll;
+}
+
 TEST_F(StoppedImport, WhileWaitingForStandardInput) {
   const std::string folder = fresh_folder();
   int pipe_ends[2];
@@ -348,6 +358,11 @@ TEST_F(StoppedImport, WhileWaitingForStandardInput) {
   // The playlist is written, then the import waits for an input that never ends.
   for (int waited = 0; waited < 600 && charts_in(folder) < playlist_size; ++waited) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  // The last chart is in place a moment before the import turns to the
+  // next input: the signal must find it waiting there.
+  for (int waited = 0; waited < 600 && !waiting_in_poll(run.process()); ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   run.signal(SIGINT);
   EXPECT_EQ(run.status(), 128 + SIGINT);
