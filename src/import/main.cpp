@@ -72,12 +72,6 @@ int usage_error(const std::string& message) { return sorvo::cli::usage_error(com
 
 int fail(const std::string& message) { return sorvo::cli::fail(command, message); }
 
-// Reports an input that gives no tune; the others are still imported.
-int input_failed(const std::string& message) {
-  sorvo::report::complain(command.name, escaped(message));
-  return 1;
-}
-
 // What ends a run before every tune is imported: a stop signal, a folder
 // that takes no more, or a report that cannot be written.
 struct Stop {
@@ -127,24 +121,24 @@ class Importer {
     }
   }
 
-  // The exit status this input calls for.
-  int run(const std::string& input) {
+  void run(const std::string& input) {
     const std::string shown = sorvo::report::input_name(input);
     try {
+      // Standard input may keep the run waiting: the charts written so far
+      // are put in place and reported first.
+      if (input == "-") batch_.end();
       const std::string text = sorvo::report::read_input(input);
-      int status = 0;
       for (const ImportedTune& tune : sorvo::import::import_input(input, text)) {
         if (stopped()) break;
-        status = std::max(status, write(tune, shown));
+        write(tune, shown);
       }
-      return status;
     } catch (const sorvo::SystemError& error) {
-      return input_failed("cannot read " + *error.argument());
+      input_failed("cannot read " + *error.argument());
     } catch (const sorvo::Error& error) {
       // Too large, unreadable as a score, or of no kind the importer reads.
-      return input_failed(shown + ": " + error.what());
+      input_failed(shown + ": " + error.what());
     } catch (const std::bad_alloc&) {
-      return input_failed(shown + ": out of memory");
+      input_failed(shown + ": out of memory");
     }
   }
 
@@ -159,15 +153,17 @@ class Importer {
     return stop_.has_value();
   }
 
-  // Writes the metadata table, whole, when a chart was written; the exit
-  // status that calls for. Syncing the folder for it makes the charts'
+  // Puts the last charts in place, also when the run was stopped, and
+  // writes the metadata table, whole, when a chart was written; the exit
+  // status of the run. Syncing the folder for the table makes the charts'
   // names last too. A table that cannot be written takes the charts this run
   // added with it, so that the folder and its table still agree.
-  int write_table() {
-    if (!table_changed_) return 0;
+  int finish() {
+    batch_.end();
+    if (!table_changed_) return status_;
     try {
       folder_.replace(std::string(sorvo::import::metadata_file_name), table_.text());
-      return 0;
+      return status_;
     } catch (const std::system_error& error) {
       std::error_code ignored;
       for (const std::string& name : added_) std::filesystem::remove(folder_.path_of(name), ignored);
@@ -190,19 +186,33 @@ class Importer {
   bool wrote_nothing() const { return written_ == 0; }
 
  private:
-  int write(const ImportedTune& tune, const std::string& input) {
-    if (tune.skipped) return skip(tune, input, *tune.skipped);
+  using Draft = sorvo::report::OutputFolder::Draft;
+
+  // The chart is written now and put in place, named and reported at the
+  // end of its batch, so that everything reported comes in the tunes'
+  // order. Whatever else is reported ends the batch first.
+  void write(const ImportedTune& tune, const std::string& input) {
+    if (tune.skipped) {
+      batch_.end();
+      skip(tune, input, *tune.skipped);
+      return;
+    }
+    batch_.add(tune.chart_text, [this, tune, input](Draft& file) { return place(file, tune, input); });
+  }
+
+  // False when the folder takes no more files.
+  bool place(Draft& file, const ImportedTune& tune, const std::string& input) {
     std::vector<std::string> kept;
     try {
       std::string name = names_.unique(tune.name);
       if (force_) {
-        folder_.replace(name, tune.chart_text, sorvo::report::OutputFolder::FolderSync::later);
+        file.replace(name);
       } else {
         // A name that holds something else is left alone: the tune takes
         // the next free one.
         using NewFile = sorvo::report::OutputFolder::NewFile;
-        NewFile written = folder_.write_new(name, tune.chart_text);
-        for (; written == NewFile::name_taken; written = folder_.write_new(name, tune.chart_text)) {
+        NewFile written = folder_.place_new(file, name, tune.chart_text);
+        for (; written == NewFile::name_taken; written = folder_.place_new(file, name, tune.chart_text)) {
           kept.push_back(name);
           name = names_.unique(tune.name);
         }
@@ -215,20 +225,29 @@ class Importer {
                            (tune.bars == 1 ? " bar" : " bars") + joined_notes(notes)) + "\n");
       table_.set(name, tune, notes);
       table_changed_ = true;
-      return 0;
+      return true;
     } catch (const std::system_error& error) {
       const std::string reason = std::string("cannot write ") + error.what();
       if (folder_is_full(error)) {
-        stop_ = Stop{"stopped: " + reason, 2};
-        return 2;
+        if (!stop_) stop_ = Stop{"stopped: " + reason, 2};
+        status_ = 2;
+        return false;
       }
-      return skip(tune, input, reason);
+      skip(tune, input, reason);
+      return true;
     }
   }
 
-  int skip(const ImportedTune& tune, const std::string& input, const std::string& reason) {
+  void skip(const ImportedTune& tune, const std::string& input, const std::string& reason) {
     report_.write(escaped("skipped \"" + tune.name + "\" (" + input + "): " + reason + joined_notes(tune.notes)) + "\n");
-    return 1;
+    status_ = std::max(status_, 1);
+  }
+
+  // Reports an input that gives no tune; the others are still imported.
+  void input_failed(const std::string& message) {
+    batch_.end();
+    sorvo::report::complain(command.name, escaped(message));
+    status_ = std::max(status_, 1);
   }
 
   static std::string counted(std::size_t count, const std::string& thing) {
@@ -244,6 +263,7 @@ class Importer {
   }
 
   sorvo::report::OutputFolder folder_;
+  sorvo::report::OutputFolder::Batch batch_{folder_};
   bool force_;
   sorvo::report::Output& report_;
   const sorvo::report::StopSignals& signals_;
@@ -253,6 +273,7 @@ class Importer {
   std::size_t written_ = 0;         // charts written by this run
   std::vector<std::string> added_;  // those of them that were not there before
   std::optional<Stop> stop_;
+  int status_ = 0;
 };
 
 // The folders that creating path makes, the deepest first.
@@ -290,17 +311,15 @@ int main(int argc, char** argv) {
     return fail("cannot create " + options.directory.string() + ": " + error.code().message());
   }
   importer->remove_leftovers();
-  int status = 0;
+  int status = 2;
   if (importer->read_table()) {
     for (const std::string& input : options.inputs) {
       if (importer->stopped()) break;
-      status = std::max(status, importer->run(input));
+      importer->run(input);
     }
     // A signal that came during the last input stops the run all the same.
     importer->stopped();
-    status = std::max(status, importer->write_table());
-  } else {
-    status = 2;
+    status = importer->finish();
   }
   // A folder made for a run that wrote nothing is taken away again.
   if (importer->wrote_nothing()) {

@@ -62,6 +62,8 @@ int move_unless_taken(int folder, const std::string& temporary, const std::strin
 }
 
 constexpr int temporary_attempts = 100;
+constexpr std::size_t batch_size = 256;
+constexpr std::chrono::milliseconds batch_time(500);
 constexpr std::string_view temporary_prefix = ".sorvo-";
 constexpr std::string_view temporary_suffix = ".tmp";
 
@@ -119,7 +121,11 @@ OutputFolder::Draft::Draft(const OutputFolder& folder, std::string name, int des
     : folder_(&folder), name_(std::move(name)), descriptor_(descriptor) {}
 
 OutputFolder::Draft::Draft(Draft&& other) noexcept
-    : folder_(other.folder_), name_(std::move(other.name_)), descriptor_(other.descriptor_) {
+    : folder_(other.folder_),
+      name_(std::move(other.name_)),
+      descriptor_(other.descriptor_),
+      synced_(other.synced_),
+      kept_error_(other.kept_error_) {
   other.name_.clear();
   other.descriptor_ = -1;
 }
@@ -142,11 +148,15 @@ void OutputFolder::Draft::write(std::string_view content) {
   if (!write_all(descriptor_, content)) fail(errno);
 }
 
+void OutputFolder::Draft::throw_kept(const std::string& name) const {
+  if (kept_error_ != 0) folder_->fail(kept_error_, name);
+}
+
 void OutputFolder::Draft::finish() {
   if (descriptor_ < 0) return;
   // Synced before the rename, so that the name never holds a file whose
   // content has yet to reach the disk.
-  const bool synced = ::fsync(descriptor_) == 0;
+  const bool synced = synced_ || ::fsync(descriptor_) == 0;
   const int error = errno;
   const bool closed = ::close(descriptor_) == 0;
   descriptor_ = -1;
@@ -154,6 +164,7 @@ void OutputFolder::Draft::finish() {
 }
 
 void OutputFolder::Draft::replace(const std::string& name) {
+  throw_kept(name);
   finish();
   if (::renameat(folder_->descriptor_, name_.c_str(), folder_->descriptor_, name.c_str()) != 0) {
     const int error = errno;
@@ -165,6 +176,7 @@ void OutputFolder::Draft::replace(const std::string& name) {
 }
 
 bool OutputFolder::Draft::place_new(const std::string& name) {
+  throw_kept(name);
   finish();
   const int error = move_unless_taken(folder_->descriptor_, name_, name);
   if (error == EEXIST) return false;
@@ -177,20 +189,16 @@ bool OutputFolder::Draft::place_new(const std::string& name) {
   return true;
 }
 
-void OutputFolder::replace(const std::string& name, std::string_view content, FolderSync when) const {
+void OutputFolder::replace(const std::string& name, std::string_view content) const {
   Draft file = draft();
-  write_as(file, name, content);
-  file.replace(name);
-  if (when == FolderSync::now) sync();
-}
-
-void OutputFolder::write_as(Draft& file, const std::string& name, std::string_view content) const {
   try {
     file.write(content);
   } catch (const std::system_error& error) {
     // Named as the file it was to become.
     fail(error.code().value(), name);
   }
+  file.replace(name);
+  sync();
 }
 
 OutputFolder::Holding OutputFolder::holding(const std::string& name, std::string_view content) const {
@@ -203,18 +211,53 @@ OutputFolder::Holding OutputFolder::holding(const std::string& name, std::string
   return read(name) == content ? Holding::content : Holding::other;
 }
 
-OutputFolder::NewFile OutputFolder::write_new(const std::string& name, std::string_view content) const {
+OutputFolder::NewFile OutputFolder::place_new(Draft& file, const std::string& name, std::string_view content) const {
   // Another process may create the name between the look and the move: then
   // look again.
   for (int attempt = 0; attempt < temporary_attempts; ++attempt) {
     const Holding held = holding(name, content);
     if (held == Holding::content) return NewFile::there_already;
     if (held == Holding::other) return NewFile::name_taken;
-    Draft file = draft();
-    write_as(file, name, content);
     if (file.place_new(name)) return NewFile::written;
   }
   return NewFile::name_taken;
+}
+
+void OutputFolder::Batch::add(std::string_view content, Place place) {
+  const auto now = std::chrono::steady_clock::now();
+  if (entries_.empty()) started_ = now;
+  Draft file = [&] {
+    try {
+      Draft made = folder_.draft();
+      made.write(content);
+      return made;
+    } catch (const std::system_error& error) {
+      // Told when the draft is put in place, under the name it was to take.
+      Draft failed(folder_, "", -1);
+      failed.kept_error_ = error.code().value();
+      return failed;
+    }
+  }();
+  const bool failed = file.kept_error_ != 0;
+  entries_.push_back(Entry{std::move(file), std::move(place)});
+  if (failed || entries_.size() >= batch_size || now - started_ >= batch_time) end();
+}
+
+void OutputFolder::Batch::end() {
+  std::vector<Entry> entries = std::move(entries_);
+  entries_.clear();
+  if (entries.empty()) return;
+  // One sync of the whole file system instead of one a file; where it fails,
+  // each draft syncs itself when put in place, and a failure is its own.
+  if (::syncfs(folder_.descriptor_) == 0) {
+    for (Entry& entry : entries) entry.draft.synced_ = true;
+  }
+  for (Entry& entry : entries) {
+    if (!entry.place(entry.draft)) break;
+  }
+  // Bounds what a crash takes; a failure shows again when the folder is
+  // synced by sync(), after the last batch.
+  ::fsync(folder_.descriptor_);
 }
 
 std::optional<std::string> OutputFolder::read(const std::string& name) const {

@@ -9,9 +9,15 @@
 // A temporary file is named after the process writing it,
 // ".sorvo-PID-XXXXXXXX.tmp", so that one left behind by a killed run can be
 // told from one still being written.
+//
+// Syncing costs the disk's time, milliseconds a file: many files are
+// written in a Batch instead, whose files are all synced by one call before
+// any of them is renamed into place.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +33,8 @@ class OutputFolder {
   ~OutputFolder();
   OutputFolder(const OutputFolder&) = delete;
   OutputFolder& operator=(const OutputFolder&) = delete;
+
+  class Batch;
 
   // A file being written under a temporary name; removed unless it is put
   // in place. The folder must outlive it.
@@ -44,14 +52,52 @@ class OutputFolder {
 
    private:
     friend class OutputFolder;
+    friend class Batch;
     Draft(const OutputFolder& folder, std::string name, int descriptor);
-    // Syncs and closes the file; a failure removes it.
+    // Syncs, unless that is done, and closes the file; a failure removes it.
     void finish();
     void fail(int error);
+    // Throws the failure a batch kept for later, named as the file name.
+    void throw_kept(const std::string& name) const;
 
     const OutputFolder* folder_;
     std::string name_;  // empty once placed or removed
     int descriptor_;
+    bool synced_ = false;
+    int kept_error_ = 0;  // of a draft that could not be made or written
+  };
+
+  // Drafts written one after the other and put in place together, at the
+  // end of the batch: when it holds 256 drafts, when half a second has gone
+  // by since its first, or when asked. Then one sync of the file system
+  // makes all their content last (or, where that fails, a sync of each), and
+  // each draft is handed, in the order written, to be put in place; then the
+  // folder is synced. A name thus never holds a file whose content has yet
+  // to reach the disk, for one sync a batch instead of one a file.
+  class Batch {
+   public:
+    // Puts a draft in place, by Draft::replace or OutputFolder::place_new,
+    // which throw the failure of a draft that could not be written, named
+    // as the file. Returns false to end the batch there: the drafts after
+    // it are removed.
+    using Place = std::function<bool(Draft&)>;
+
+    explicit Batch(const OutputFolder& folder) : folder_(folder) {}
+
+    // Writes content into a new draft, to be handed to place when the
+    // batch ends; ends it when full, or at once when the draft failed.
+    void add(std::string_view content, Place place);
+    // Ends the batch now; nothing happens when it is empty.
+    void end();
+
+   private:
+    struct Entry {
+      Draft draft;
+      Place place;
+    };
+    const OutputFolder& folder_;
+    std::vector<Entry> entries_;
+    std::chrono::steady_clock::time_point started_;
   };
 
   // The path of a file in the folder, as reports show it.
@@ -61,16 +107,14 @@ class OutputFolder {
   Draft draft() const;
 
   // Writes content as the file name, replacing whatever the name held, and
-  // syncs the folder now, or later, by sync(), for many files at once: one
-  // sync of the folder makes every rename before it last.
-  enum class FolderSync { now, later };
-  void replace(const std::string& name, std::string_view content, FolderSync when = FolderSync::now) const;
+  // syncs the folder.
+  void replace(const std::string& name, std::string_view content) const;
 
-  // Writes content as the file name unless the name holds something else
-  // (another content, a link, a folder), which is left as it is. The folder
-  // is synced later, by sync().
+  // Puts the draft of content in place as the file name unless the name
+  // holds something else (another content, a link, a folder), which is left
+  // as it is, and so is the draft. The folder is synced later, by sync().
   enum class NewFile { written, there_already, name_taken };
-  NewFile write_new(const std::string& name, std::string_view content) const;
+  NewFile place_new(Draft& file, const std::string& name, std::string_view content) const;
 
   // The content of the regular file name; nothing when the name holds no
   // file or a symbolic link.
@@ -86,8 +130,6 @@ class OutputFolder {
  private:
   enum class Holding { nothing, content, other };
   Holding holding(const std::string& name, std::string_view content) const;
-  // Writes content into the draft of the file name; a failure names it.
-  void write_as(Draft& file, const std::string& name, std::string_view content) const;
   [[noreturn]] void fail(int error, const std::string& name) const;
 
   std::filesystem::path folder_;

@@ -51,10 +51,15 @@ TEST(OutputFolder, WritesANewFileOnlyWhereTheNameIsFreeOrHoldsTheSame) {
   dir.write("other.vrel", "another tune\n");
   dir.write("longer.vrel", "tune\n\n");
   const OutputFolder folder(dir.path());
-  EXPECT_EQ(folder.write_new("new.vrel", "tune\n"), OutputFolder::NewFile::written);
-  EXPECT_EQ(folder.write_new("same.vrel", "tune\n"), OutputFolder::NewFile::there_already);
+  const auto write_new = [&](const std::string& name) {
+    OutputFolder::Draft draft = folder.draft();
+    draft.write("tune\n");
+    return folder.place_new(draft, name, "tune\n");
+  };
+  EXPECT_EQ(write_new("new.vrel"), OutputFolder::NewFile::written);
+  EXPECT_EQ(write_new("same.vrel"), OutputFolder::NewFile::there_already);
   for (const char* taken : {"link.vrel", "folder.vrel", "other.vrel", "longer.vrel"}) {
-    EXPECT_EQ(folder.write_new(taken, "tune\n"), OutputFolder::NewFile::name_taken) << taken;
+    EXPECT_EQ(write_new(taken), OutputFolder::NewFile::name_taken) << taken;
   }
   EXPECT_EQ(dir.read("new.vrel"), "tune\n");
   EXPECT_EQ(dir.read("other.vrel"), "another tune\n");
@@ -103,6 +108,48 @@ TEST(OutputFolder, ADraftNotPutInPlaceLeavesNothingBehind) {
   }
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"table.tsv"});
   EXPECT_EQ(dir.read("table.tsv"), "old\n");
+}
+
+// Drafts are put in place only at the end of their batch, in the order
+// written, each as its own place decides; one that ends the batch takes the
+// drafts after it away.
+TEST(OutputFolder, ABatchPutsItsDraftsInPlaceInOrderAtItsEnd) {
+  TempDir dir;
+  dir.write("taken.vrel", "another tune\n");
+  const OutputFolder folder(dir.path());
+  std::vector<std::string> placed;
+  // Places the draft as name, or name-2 when name holds another file.
+  const auto as = [&](const std::string& name, bool go_on = true) {
+    return [&, name, go_on](OutputFolder::Draft& draft) {
+      placed.push_back(name);
+      if (folder.place_new(draft, name + ".vrel", name + "\n") == OutputFolder::NewFile::name_taken) {
+        folder.place_new(draft, name + "-2.vrel", name + "\n");
+      }
+      return go_on;
+    };
+  };
+  {
+    OutputFolder::Batch batch(folder);
+    batch.add("a\n", as("a"));
+    batch.add("taken\n", as("taken"));
+    batch.add("b\n", as("b", false));
+    batch.add("c\n", as("c"));
+    EXPECT_EQ(names_in(dir.path()).size(), 5u);
+    EXPECT_TRUE(placed.empty());
+    batch.end();
+    EXPECT_EQ(placed, (std::vector<std::string>{"a", "taken", "b"}));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"a.vrel", "b.vrel", "taken-2.vrel", "taken.vrel"}));
+    EXPECT_EQ(dir.read("taken-2.vrel"), "taken\n");
+    EXPECT_EQ(dir.read("taken.vrel"), "another tune\n");
+    // A full batch ends by itself (or sooner, after half a second).
+    placed.clear();
+    for (int i = 0; i < 300; ++i) batch.add(std::to_string(i) + "\n", as(std::to_string(i)));
+    EXPECT_GT(placed.size(), 0u);
+    EXPECT_LE(placed.size(), 256u);
+  }
+  // The drafts of a batch that did not end are removed with it.
+  EXPECT_EQ(names_in(dir.path()).size(), 4u + placed.size());
+  EXPECT_EQ(dir.read("0.vrel"), "0\n");
 }
 
 // The id of a process that has ended.
