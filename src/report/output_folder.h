@@ -73,7 +73,9 @@ class OutputFolder {
   // makes all their content last (or, where that fails, a sync of each), and
   // each draft is handed, in the order written, to be put in place; then the
   // folder is synced. A name thus never holds a file whose content has yet
-  // to reach the disk, for one sync a batch instead of one a file.
+  // to reach the disk, for one sync a batch instead of one a file. A run
+  // that stops ends its batch like any other end, so its drafts are put in
+  // place; a batch that goes away unended removes them.
   class Batch {
    public:
     // Puts a draft in place, by Draft::replace or OutputFolder::place_new,
