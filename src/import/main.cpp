@@ -16,6 +16,7 @@
 #include "import/metadata_table.h"
 #include "import/report_text.h"
 #include "import/titles.h"
+#include "import/tune_files.h"
 #include "report/input.h"
 #include "report/output.h"
 #include "report/output_folder.h"
@@ -202,28 +203,14 @@ class Importer {
 
   // False when the folder takes no more files.
   bool place(Draft& file, const ImportedTune& tune, const std::string& input) {
-    std::vector<std::string> kept;
     try {
-      std::string name = names_.unique(tune.name);
-      if (force_) {
-        file.replace(name);
-      } else {
-        // A name that holds something else is left alone: the tune takes
-        // the next free one.
-        using NewFile = sorvo::report::OutputFolder::NewFile;
-        NewFile written = folder_.place_new(file, name, tune.chart_text);
-        for (; written == NewFile::name_taken; written = folder_.place_new(file, name, tune.chart_text)) {
-          kept.push_back(name);
-          name = names_.unique(tune.name);
-        }
-        if (written == NewFile::written) added_.push_back(name);
-      }
+      const sorvo::import::TuneFile placed =
+          sorvo::import::place_tune_file(folder_, file, names_, tune.name, tune.chart_text, force_);
+      if (placed.added) added_.push_back(placed.name);
       ++written_;
-      std::vector<std::string> notes = tune.notes;
-      if (!kept.empty()) notes.push_back(kept_note(kept));
-      report_.write(escaped(folder_.path_of(name).string() + ": " + std::to_string(tune.bars) +
-                           (tune.bars == 1 ? " bar" : " bars") + joined_notes(notes)) + "\n");
-      table_.set(name, tune, notes);
+      const std::vector<std::string> notes = sorvo::import::with_kept_names(tune.notes, placed);
+      report_.write(sorvo::import::written_line(folder_, placed.name, tune.bars, notes));
+      table_.set(placed.name, tune, notes);
       table_changed_ = true;
       return true;
     } catch (const std::system_error& error) {
@@ -258,9 +245,6 @@ class Importer {
     return notes.empty() ? "" : "; " + sorvo::import::capped_list(notes, "; ");
   }
 
-  static std::string kept_note(const std::vector<std::string>& kept) {
-    return sorvo::import::capped_list(kept, ", ") + (kept.size() == 1 ? " holds another file, kept" : " hold other files, kept");
-  }
 
   sorvo::report::OutputFolder folder_;
   sorvo::report::OutputFolder::Batch batch_{folder_};

@@ -20,17 +20,20 @@ std::vector<std::string> with_kept_names(std::vector<std::string> notes, const T
   return notes;
 }
 
-TuneFile write_tune_file(const report::OutputFolder& folder, FileNames& names, std::string_view title,
-                         const std::string& content, bool force) {
+TuneFile place_tune_file(const report::OutputFolder& folder, report::OutputFolder::Draft& draft, FileNames& names,
+                         std::string_view title, const std::string& content, bool force) {
   TuneFile file{names.unique(title), {}};
   if (force) {
-    folder.replace(file.name, content, report::OutputFolder::FolderSync::later);
+    draft.replace(file.name);
     return file;
   }
-  while (folder.write_new(file.name, content) == report::OutputFolder::NewFile::name_taken) {
+  using NewFile = report::OutputFolder::NewFile;
+  NewFile placed = folder.place_new(draft, file.name, content);
+  for (; placed == NewFile::name_taken; placed = folder.place_new(draft, file.name, content)) {
     file.kept.push_back(file.name);
     file.name = names.unique(title);
   }
+  file.added = placed == NewFile::written;
   return file;
 }
 

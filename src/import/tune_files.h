@@ -12,19 +12,21 @@
 
 namespace sorvo::import {
 
-// The name a tune's file was written under, and the names it passed over
-// because they hold something else.
+// The name a tune's file was written under, the names it passed over
+// because they hold something else, and whether the name held nothing.
 struct TuneFile {
   std::string name;
   std::vector<std::string> kept;
+  bool added = false;
 };
 
-// Writes content under a new name made from the title: with force, replacing
-// what the name holds; else a name that holds something else is left alone
-// and the tune takes the next free one. The folder is synced later, by its
-// sync(). Throws std::system_error as the folder does.
-TuneFile write_tune_file(const report::OutputFolder& folder, FileNames& names, std::string_view title,
-                         const std::string& content, bool force);
+// Puts the draft of content in place under a new name made from the title:
+// with force, replacing what the name holds; else a name that holds
+// something else is left alone and the tune takes the next free one. The
+// folder is synced later, by its sync(). Throws std::system_error as the
+// folder does.
+TuneFile place_tune_file(const report::OutputFolder& folder, report::OutputFolder::Draft& draft, FileNames& names,
+                         std::string_view title, const std::string& content, bool force);
 
 // The tune's notes followed, when names were kept, by one saying which.
 std::vector<std::string> with_kept_names(std::vector<std::string> notes, const TuneFile& file);

@@ -117,6 +117,18 @@ OutputFolder::Draft OutputFolder::draft() const {
   fail(EEXIST, ".sorvo-*.tmp");
 }
 
+OutputFolder::Draft OutputFolder::draft_of(std::string_view content) const {
+  try {
+    Draft file = draft();
+    file.write(content);
+    return file;
+  } catch (const std::system_error& error) {
+    Draft failed(*this, "", -1);
+    failed.kept_error_ = error.code().value();
+    return failed;
+  }
+}
+
 OutputFolder::Draft::Draft(const OutputFolder& folder, std::string name, int descriptor)
     : folder_(&folder), name_(std::move(name)), descriptor_(descriptor) {}
 
@@ -226,18 +238,7 @@ OutputFolder::NewFile OutputFolder::place_new(Draft& file, const std::string& na
 void OutputFolder::Batch::add(std::string_view content, Place place) {
   const auto now = std::chrono::steady_clock::now();
   if (entries_.empty()) started_ = now;
-  Draft file = [&] {
-    try {
-      Draft made = folder_.draft();
-      made.write(content);
-      return made;
-    } catch (const std::system_error& error) {
-      // Told when the draft is put in place, under the name it was to take.
-      Draft failed(folder_, "", -1);
-      failed.kept_error_ = error.code().value();
-      return failed;
-    }
-  }();
+  Draft file = folder_.draft_of(content);
   const bool failed = file.kept_error_ != 0;
   entries_.push_back(Entry{std::move(file), std::move(place)});
   if (failed || entries_.size() >= batch_size || now - started_ >= batch_time) end();

@@ -78,16 +78,16 @@ class OutputFolder {
   // place; a batch that goes away unended removes them.
   class Batch {
    public:
-    // Puts a draft in place, by Draft::replace or OutputFolder::place_new,
-    // which throw the failure of a draft that could not be written, named
-    // as the file. Returns false to end the batch there: the drafts after
+    // Puts a draft made by draft_of() in place, by Draft::replace or
+    // OutputFolder::place_new. Returns false to end the batch there: the drafts after
     // it are removed.
     using Place = std::function<bool(Draft&)>;
 
     explicit Batch(const OutputFolder& folder) : folder_(folder) {}
 
-    // Writes content into a new draft, to be handed to place when the
-    // batch ends; ends it when full, or at once when the draft failed.
+    // Writes content into a new draft, by draft_of(), to be handed to place
+    // when the batch ends; ends it when full, or at once when the draft
+    // failed.
     void add(std::string_view content, Place place);
     // Ends the batch now; nothing happens when it is empty.
     void end();
@@ -107,6 +107,10 @@ class OutputFolder {
 
   // A new, empty temporary file.
   Draft draft() const;
+  // A new temporary file holding content; one that cannot be made or
+  // written keeps its failure, which it throws when put in place, named as
+  // the file it was to become.
+  Draft draft_of(std::string_view content) const;
 
   // Writes content as the file name, replacing whatever the name held, and
   // syncs the folder.

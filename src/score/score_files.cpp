@@ -55,7 +55,8 @@ int ScoreFiles::write_input(const std::string& input, std::string_view command) 
       continue;
     }
     try {
-      const import::TuneFile file = import::write_tune_file(folder_, names_, source.title, content, force_);
+      report::OutputFolder::Draft draft = folder_.draft_of(content);
+      const import::TuneFile file = import::place_tune_file(folder_, draft, names_, source.title, content, force_);
       report_.write(import::written_line(folder_, file.name, source.chart->bars.size(),
                                          import::with_kept_names(source.notes, file)));
       ++written_;
