@@ -146,12 +146,12 @@ int export_scores(const Options& options, const sorvo::report::StopSignals& sign
     return sorvo::cli::fail(command, "cannot create " + options.output + ": " + error.code().message());
   }
   int status = 0;
-  for (const std::string& input : options.charts) {
-    if (files->stopped()) break;
-    status = std::max(status, files->write_input(input, command.name));
-  }
   try {
-    if (const int stopped = files->finish()) status = stopped;
+    for (const std::string& input : options.charts) {
+      if (files->stopped()) break;
+      status = std::max(status, files->write_input(input, command.name));
+    }
+    status = std::max(status, files->finish());
   } catch (const std::system_error& error) {
     return sorvo::cli::fail(command, std::string("cannot write ") + error.what());
   }

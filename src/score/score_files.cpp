@@ -20,8 +20,9 @@ ScoreFiles::ScoreFiles(const std::filesystem::path& folder, ScoreForm form, bool
       names_(form == ScoreForm::plain ? ".musicxml" : ".mxl"), signals_(signals) {}
 
 int ScoreFiles::finish() {
+  batch_.end();
   folder_.sync();
-  if (!stop_signal_) return 0;
+  if (!stop_signal_) return status_;
   report_.write(report::escaped("stopped by " + report::signal_name(*stop_signal_) + "; " + std::to_string(written_) +
                                 (written_ == 1 ? " tune" : " tunes") + " written") +
                 "\n");
@@ -30,18 +31,22 @@ int ScoreFiles::finish() {
 
 int ScoreFiles::write_input(const std::string& input, std::string_view command) {
   const std::string shown = report::input_name(input);
-  int status = 0;
+  // Standard input may keep the run waiting: the scores written so far are
+  // put in place and reported first.
+  if (input == "-") batch_.end();
   for (const import::TuneSource& source : import::tune_sources(input)) {
     if (!stop_signal_) stop_signal_ = signals_.received();
     if (stop_signal_) break;
     if (!source.chart && !source.skipped) {
+      batch_.end();
       report::complain(command, source.failure);
-      status = 1;
+      status_ = 1;
       continue;
     }
     if (source.skipped) {
+      batch_.end();
       report_.write(import::skipped_line(source.title, shown, report::escaped(*source.skipped), source.notes));
-      status = 1;
+      status_ = 1;
       continue;
     }
     std::string content;
@@ -50,23 +55,28 @@ int ScoreFiles::write_input(const std::string& input, std::string_view command) 
       content = lead_sheet(Heading{source.title, source.composer, source.tempo}, chart);
       if (form_ == ScoreForm::compressed) content = compressed_score(content, "score.musicxml");
     } catch (const std::exception& error) {
+      batch_.end();
       report_.write(import::skipped_line(source.title, shown, report::format_escaped(error), source.notes));
-      status = 1;
+      status_ = 1;
       continue;
     }
-    try {
-      report::OutputFolder::Draft draft = folder_.draft_of(content);
-      const import::TuneFile file = import::place_tune_file(folder_, draft, names_, source.title, content, force_);
-      report_.write(import::written_line(folder_, file.name, source.chart->bars.size(),
-                                         import::with_kept_names(source.notes, file)));
-      ++written_;
-    } catch (const std::system_error& error) {
-      report_.write(import::skipped_line(source.title, shown, report::escaped(std::string("cannot write ") + error.what()),
-                                         source.notes));
-      status = 1;
-    }
+    // The score is written now and put in place, named and reported at the
+    // end of its batch, so that the report keeps the tunes' order.
+    batch_.add(content, [this, title = source.title, bars = source.chart->bars.size(), notes = source.notes, shown,
+                         content](report::OutputFolder::Draft& draft) {
+      try {
+        const import::TuneFile file = import::place_tune_file(folder_, draft, names_, title, content, force_);
+        report_.write(import::written_line(folder_, file.name, bars, import::with_kept_names(notes, file)));
+        ++written_;
+      } catch (const std::system_error& error) {
+        report_.write(
+            import::skipped_line(title, shown, report::escaped(std::string("cannot write ") + error.what()), notes));
+        status_ = 1;
+      }
+      return true;
+    });
   }
-  return status;
+  return status_;
 }
 
 }  // namespace sorvo::score

@@ -29,13 +29,15 @@ class ScoreFiles {
   // Writes a score for every tune of the input: a chart file, or anything
   // the importer reads. An input that gives no tune is complained of on
   // standard error under the command's name; a tune that cannot be analysed
-  // or written gets a "skipped" line. The exit status this calls for: 0, or
-  // 1 when anything failed.
+  // or written gets a "skipped" line. Scores are put in place in batches
+  // (see OutputFolder::Batch), the last one by finish(). The exit status the
+  // run calls for so far: 0, or 1 when anything failed.
   int write_input(const std::string& input, std::string_view command);
 
-  // Makes the files written last, and when a stop signal came between two
-  // tunes, says so as the report's last line. The exit status this calls
-  // for: 128 and the signal's number after one, else 0.
+  // Puts the last batch in place and makes the files written last, and when
+  // a stop signal came between two tunes, says so as the report's last
+  // line. The exit status of the run: 128 and the signal's number after
+  // one, else 1 when anything failed, else 0.
   int finish();
 
   // Whether a stop signal came: no more tunes are written.
@@ -49,7 +51,9 @@ class ScoreFiles {
   import::FileNames names_;
   const report::StopSignals& signals_;
   analysis::Analyser analyser_;
+  report::OutputFolder::Batch batch_{folder_};
   std::size_t written_ = 0;
+  int status_ = 0;
   std::optional<int> stop_signal_;
 };
 
