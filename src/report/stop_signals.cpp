@@ -25,8 +25,9 @@ StopSignals::StopSignals() {
 
 std::optional<int> StopSignals::received() const {
   const sigset_t set = stop_signal_set();
-  const timespec now{};
-  const int signal = ::sigtimedwait(&set, nullptr, &now);
+  // A zero timeout: a signal already held back is taken, none is waited for.
+  const timespec no_wait{};
+  const int signal = ::sigtimedwait(&set, nullptr, &no_wait);
   if (signal <= 0) return std::nullopt;
   return signal;
 }
