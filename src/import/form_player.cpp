@@ -439,8 +439,12 @@ PlayOrder play_through(const std::vector<FormMarks>& bars, Repeats repeats) {
         continue;
       }
     }
-    bool last_pass = jumped ? jumped->heeds_coda() : !jump_written && repeats.last_pass(at);
-    if (last_pass && !coda_taken && (bar.to_coda || bar.final_bar)) {
+    // After a jump back the to-coda leaves for the coda. A lead sheet that
+    // never jumps back is played as its heads and solos play it, the chorus
+    // whole, so there only its final bar goes on to a coda written after it.
+    bool to_the_coda = jumped ? jumped->heeds_coda() && (bar.to_coda || bar.final_bar)
+                              : !jump_written && bar.final_bar && repeats.last_pass(at);
+    if (to_the_coda && !coda_taken) {
       if (auto coda = std::ranges::upper_bound(codas, at); coda != codas.end()) {
         coda_taken = true;
         passed_over.skip(at + 1, *coda, NotPlayed::passed_for_coda);

@@ -31,7 +31,7 @@ struct FormMarks {
   bool section_end = false;         // a double bar line after the bar: a lead sheet's ending runs no further
   bool segno = false;
   bool coda = false;                // a coda starts with this bar
-  bool to_coda = false;             // on the last pass, go on at the next coda after this bar
+  bool to_coda = false;             // after the jump back, go on at the next coda after this bar
   bool fine = false;                // after the jump back, the piece ends with this bar
   Jump jump = Jump::none;           // after this bar, back to the start or to the segno
   JumpEnd jump_end = JumpEnd::coda_and_fine;
@@ -58,9 +58,11 @@ struct FormMarks {
 // the bar as written.
 //
 // A to-coda (or, on a lead sheet, a final bar with a coda written after it)
-// is taken on the last pass: after the jump back, or, in a lead sheet with no
-// D.C. or D.S., on the last pass through the repeats around it. A score takes
-// it after the jump back only.
+// is taken after the jump back. A lead sheet with no D.C. or D.S. plays its
+// chorus whole, as every performance does before the coda, and goes on to
+// the coda from its final bar on the last pass through the repeats around
+// it; its to-coda marks where the last of several choruses would leave, and
+// one pass never takes it. A score takes either after the jump back only.
 enum class RepeatReading { score, lead_sheet };
 
 // Why the playing never comes to a written bar.

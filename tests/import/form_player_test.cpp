@@ -178,14 +178,16 @@ TEST(FormPlayer, ALeadSheetMarksEndingsOnceAndRepeatsOnePassageAtATime) {
 TEST(FormPlayer, ALeadSheetTakesTheCodaOnItsLastPass) {
   expect_played(
       {
-          // With no D.C. or D.S., the one pass is the last: the to-coda is
-          // taken, also to a coda written after the final bar, and a final
-          // bar goes on to a coda written after it.
-          {"a btoQ c dZ Qe f", "1 2 5 6"},
+          // With no D.C. or D.S., the chorus is played whole and its final
+          // bar goes on to a coda written after it; the to-coda, where the
+          // last of several choruses would leave, is passed by.
+          {"a btoQ c dZ Qe f", "1 2 3 4 5 6"},
           {"a btoQZ Qc d", "1 2 3 4"},
           {"a bZ Qc d", "1 2 3 4"},
-          // Inside a repeat, on its last pass only.
-          {"|:a btoQ c:| Qd", "1 2 3 1 2 4"},
+          {"a btoQ Qc d", "1 2 3 4"},
+          // Inside a repeat, all its passes first.
+          {"|:a btoQ c:| Qd", "1 2 3 1 2 3 4"},
+          {"|:a btoQ cZ:| Qd", "1 2 3 1 2 3 4"},
           // With a jump written, the to-coda waits for it.
           {"a btoQ cDC Qd", "1 2 3 1 2 4"},
           {"a Sb ctoQ dDSalQZ Qe", "1 2 3 4 2 3 5"},
@@ -221,7 +223,9 @@ TEST(FormPlayer, SaysWhichBarsAreNeverPlayedAndWhy) {
   for (const Case& c : {
            Case{"a b c", RepeatReading::lead_sheet, {}},
            Case{"a bZ c d", RepeatReading::lead_sheet, {"bars 3-4 never played: after the final bar"}},
-           Case{"a btoQ c dZ Qe", RepeatReading::lead_sheet, {"bars 3-4 never played: passed over for the coda"}},
+           Case{"a btoQ c dZ Qe", RepeatReading::lead_sheet, {}},
+           Case{"a bZ c d Qe", RepeatReading::lead_sheet, {"bars 3-4 never played: passed over for the coda"}},
+           Case{"a btoQ cDC dZ Qe", RepeatReading::lead_sheet, {"bar 4 never played: passed over for the coda"}},
            Case{"|:a [1b:| c [2d e", RepeatReading::lead_sheet, {"bar 3 never played: an ending no pass takes"}},
            Case{"aF b cDCalF dZ", RepeatReading::lead_sheet, {"bar 4 never played: after the Fine"}},
            Case{"|:a [1b:| [2c|| dDCal2 e", RepeatReading::lead_sheet,

@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
              "|C |D |C |E |\n|F |\n"},
         Case{"the coda after the final bar", "T44C |D Q ZY[QE |F Z", "|C |D |E |F |\n"},
         Case{"a lone coda after the final bar", "T44C |D ZY[QE |F Z", "|C |D |E |F |\n"},
+        Case{"an early coda sign with no jump back plays the chorus whole", "T44C |D Q|E |F ZY[QG |A Z",
+             "|C |D |E |F |\n|G |A |\n"},
         Case{"a D.C. is taken at the end of its section",
              "T44{C |N1D }|N2E <Fine> ][F |G <D.C. al 2nd ending> |A ]",
              "|C |D |C |E |\n|F |G |A |C |\n|E |\n"},
