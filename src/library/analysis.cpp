@@ -56,7 +56,15 @@ Analyser::Analyser(Analyser&&) noexcept = default;
 Analyser& Analyser::operator=(Analyser&&) noexcept = default;
 
 Analysis Analyser::analyse(Chart chart) {
-  return Analysis(std::make_shared<const AnalysedChart>(analyser_->analyse(std::move(chart))));
+  // Callers keep analyses, often a whole corpus of them: each keeps only the
+  // room its chart needs.
+  AnalysedChart analysed = analyser_->analyse(std::move(chart));
+  analysed.written.shrink_to_fit();
+  analysed.chords.shrink_to_fit();
+  analysed.regions.shrink_to_fit();
+  analysed.groups.shrink_to_fit();
+  analysed.symbols.shrink_to_fit();
+  return Analysis(std::make_shared<const AnalysedChart>(std::move(analysed)));
 }
 
 Analysis analyse(Chart chart) { return Analyser().analyse(std::move(chart)); }
