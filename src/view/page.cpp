@@ -22,15 +22,18 @@ constexpr std::string_view controls =
     "<option>6</option><option>8</option></select></label>\n"
     "</form>\n";
 
-std::string fact(std::string_view name, std::string_view value) {
-  return "<span>" + std::string(name) + " <b>" + html_escaped(value) + "</b></span> ";
+// A header value; one the script changes is marked with a class.
+std::string fact(std::string_view name, std::string_view value, std::string_view value_class = {}) {
+  const std::string marked = value_class.empty() ? "" : " class=\"" + std::string(value_class) + "\"";
+  return "<span>" + std::string(name) + " <b" + marked + ">" + html_escaped(value) + "</b></span> ";
 }
 
-// The facts shown in the table of contents and searched: key and style.
+// The facts shown in the table of contents and searched, as HTML: key and
+// style.
 std::string contents_facts(const CardFacts& facts) {
-  std::string text = facts.key.value_or("");
-  if (facts.style) text += (text.empty() ? "" : " \xC2\xB7 ") + *facts.style;
-  return text;
+  std::string html = facts.key ? "<span class=\"tune-key\">" + html_escaped(*facts.key) + "</span>" : "";
+  if (facts.style) html += (html.empty() ? "" : " \xC2\xB7 ") + html_escaped(*facts.style);
+  return html;
 }
 
 }  // namespace
@@ -51,10 +54,10 @@ std::string html_escaped(std::string_view text) {
   return out;
 }
 
-void Page::add_contents_entry(std::string_view title, std::string_view facts, bool failed) {
+void Page::add_contents_entry(std::string_view title, std::string_view facts_html, bool failed) {
   const std::string id = "tune-" + std::to_string(cards_count_ + 1);
   contents_ += "<li" + std::string(failed ? " class=\"failed\"" : "") + "><a href=\"#" + id + "\">" +
-               html_escaped(title) + "</a> <span>" + html_escaped(facts) + "</span></li>\n";
+               html_escaped(title) + "</a> <span>" + std::string(facts_html) + "</span></li>\n";
   if (cards_count_ == 0) first_title_ = title;
   ++cards_count_;
 }
@@ -64,7 +67,7 @@ void Page::add_tune(const CardFacts& facts, const AnalysedChart& chart) {
   cards_ += "<section class=\"tune\" id=\"tune-" + std::to_string(cards_count_) + "\">\n<h2>" +
             html_escaped(facts.title) + "</h2>\n<p class=\"facts\">";
   if (facts.composer) cards_ += fact("by", *facts.composer);
-  if (facts.key) cards_ += fact("Key", *facts.key);
+  if (facts.key) cards_ += fact("Key", *facts.key, "tune-key");
   cards_ += fact("Meter", facts.meter);
   if (facts.style) cards_ += fact("Style", *facts.style);
   cards_ += fact("Tempo", std::to_string(facts.tempo));

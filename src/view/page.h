@@ -36,7 +36,7 @@ class Page {
   std::string html() const;
 
  private:
-  void add_contents_entry(std::string_view title, std::string_view facts, bool failed);
+  void add_contents_entry(std::string_view title, std::string_view facts_html, bool failed);
 
   std::size_t cards_count_ = 0;
   bool any_drawn_ = false;

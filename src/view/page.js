@@ -45,36 +45,89 @@
   }
   const UNKNOWN_KEY_COLOURS = { band: '#eeeeee', ink: '#333333' };
 
-  // Moves notes from one tonic to another, keeping their letters' distance,
-  // so that each note is spelled as the new key spells it; a note that would
-  // need a double accidental takes the key's own accidental instead.
-  function transposer(from, to) {
-    const steps = mod(to.letter - from.letter, 7);
-    const semitones = mod(pitchOf(to) - pitchOf(from), 12);
-    const useFlats = fifthsOf({ tonic: to, minor: false }) < 0;
-    return function (note) {
-      const letter = (note.letter + steps) % 7;
-      const pitch = mod(pitchOf(note) + semitones, 12);
-      const alter = mod(pitch - NATURAL[letter] + 6, 12) - 6;
-      if (Math.abs(alter) <= 1) return { letter, alter };
-      const natural = NATURAL.indexOf(pitch);
-      if (natural >= 0) return { letter: natural, alter: 0 };
-      return useFlats
-        ? { letter: NATURAL.indexOf(mod(pitch + 1, 12)), alter: -1 }
-        : { letter: NATURAL.indexOf(mod(pitch - 1, 12)), alter: 1 };
-    };
+  // ---- Transposing: keys and chords as musicians write them ----
+
+  // A note's place on the circle of fifths (C 0, G 1, F -1, F# 6, Fb -8),
+  // and the note at a place.
+  const noteFifths = (note) => LETTER_FIFTHS[note.letter] + 7 * note.alter;
+  function noteAtFifths(fifths) {
+    const letter = LETTER_FIFTHS.indexOf(mod(fifths + 1, 7) - 1);
+    return { letter, alter: (fifths - LETTER_FIFTHS[letter]) / 7 };
   }
 
+  // The key with the signature given (in sharps, flats below zero), written
+  // with at most six sharps or flats: E major, never Fb major; C#m, never
+  // Dbm. Of the two keys with six, F# and Gb major or D#m and Ebm, the one
+  // nearer the tune's own key on the circle of fifths: Gb in a tune in a flat
+  // key, F# in a tune in a sharp one, and in C as the signature has it.
+  function usualKey(signature, minor, tuneSignature) {
+    let fifths = mod(signature + 6, 12) - 6;
+    if (fifths === -6 && (tuneSignature > 0 || (tuneSignature === 0 && signature > 0))) fifths = 6;
+    return { tonic: noteAtFifths(fifths + (minor ? 3 : 0)), minor };
+  }
+
+  // The note that stands to the tonic `to` as the note stands to the tonic
+  // `from`: as many letters up and as many semitones. Where that letter would
+  // need a double sharp or flat, the note is written as a natural or with one
+  // sharp or flat, as the double one leans (Fx as G, Cbb as Bb).
+  function moveNote(note, from, to) {
+    const letter = (to.letter + mod(note.letter - from.letter, 7)) % 7;
+    const pitch = mod(pitchOf(to) + pitchOf(note) - pitchOf(from), 12);
+    const alter = mod(pitch - NATURAL[letter] + 6, 12) - 6;
+    if (Math.abs(alter) <= 1) return { letter, alter };
+    const natural = NATURAL.indexOf(pitch);
+    if (natural >= 0) return { letter: natural, alter: 0 };
+    const sign = Math.sign(alter);
+    return { letter: NATURAL.indexOf(mod(pitch - sign, 12)), alter: sign };
+  }
+
+  // A chord symbol with its root and bass moved; its suffix, whatever it
+  // is, kept.
   const SYMBOL = /^([A-G](?:#|b)?)(.*?)(?:\/([A-G](?:#|b)?))?$/;
-  function transposeSymbol(symbol, move) {
+  function moveSymbol(symbol, from, to) {
     const match = SYMBOL.exec(symbol);
     if (!match) return symbol;
-    const moved = (text) => noteName(move(parseNote(text)));
+    const moved = (text) => noteName(moveNote(parseNote(text), from, to));
     return moved(match[1]) + match[2] + (match[3] ? '/' + moved(match[3]) : '');
   }
-  function transposeKeyName(name, move) {
-    const key = parseKey(name);
-    return key ? noteName(move(key.tonic)) + (key.minor ? 'm' : '') : name;
+
+  const keyName = (key) => noteName(key.tonic) + (key.minor ? 'm' : '');
+
+  // A tune's key moved to the tonic chosen: on that tonic as chosen, unless
+  // it would need more than six sharps or flats (a minor tune moved to Db is
+  // in C#m).
+  function movedTuneKey(home, tonic) {
+    const signature = noteFifths(tonic) - (home.minor ? 3 : 0);
+    return usualKey(signature, home.minor, signature);
+  }
+
+  // The tune moved to the tonic chosen: its key, each region's key, each
+  // written chord's name, or nothing when the tune names no key. Each
+  // region's key moves with the tune's, written as a usual key; each chord is
+  // spelled from its region's tonic, and a chord outside any region with a
+  // key from the tune's.
+  function transposition(tune, tonicName) {
+    const home = parseKey(tune.key) || (tune.regions.length ? parseKey(tune.regions[0][0]) : null);
+    const tonic = parseNote(tonicName);
+    if (!home || !tonic) return null;
+    const key = movedTuneKey(home, tonic);
+    const tuneSignature = fifthsOf(key);
+    const shift = noteFifths(key.tonic) - noteFifths(home.tonic);
+    const regions = tune.regions.map(([name]) => {
+      const written = parseKey(name);
+      return written && { written, moved: usualKey(fifthsOf(written) + shift, written.minor, tuneSignature) };
+    });
+    const written = tune.written.map((w) => {
+      const chord = tune.chords[w[4]];
+      const region = chord && regions[chord[2]];
+      const [from, to] = region ? [region.written.tonic, region.moved.tonic] : [home.tonic, key.tonic];
+      return moveSymbol(tune.symbols[w[3]], from, to);
+    });
+    return {
+      key: keyName(key),
+      regions: tune.regions.map(([name], r) => (regions[r] ? keyName(regions[r].moved) : name)),
+      written,
+    };
   }
 
   // ---- What a label says, in words ----
@@ -219,17 +272,15 @@
     const slots = slotsOf(tune, rows, settings.perRow);
     const rowTop = (r) => r * lane.height + 2;
 
-    // The tune's key and the chord and key names as shown, transposed or not.
-    const home = parseKey(tune.key) || (tune.regions.length ? parseKey(tune.regions[0][0]) : null);
-    const target = parseNote(settings.key);
-    const move = home && target ? transposer(home.tonic, target) : null;
-    const symbolNames = tune.symbols.map((s) => move ? transposeSymbol(s, move) : s);
-    const keyNames = tune.regions.map((r) => move ? transposeKeyName(r[0], move) : r[0]);
+    // The chord and key names as shown, transposed or as written.
+    const moved = transposition(tune, settings.key);
+    const writtenNames = moved ? moved.written : tune.written.map((w) => tune.symbols[w[3]]);
+    const keyNames = moved ? moved.regions : tune.regions.map((r) => r[0]);
 
     // Each analysed chord's first and last written chord.
     const lastWritten = tune.chords.map((c) => c[0]);
     tune.written.forEach((w, i) => { if (w[4] < lastWritten.length) lastWritten[w[4]] = Math.max(lastWritten[w[4]], i); });
-    const chordName = (c) => symbolNames[tune.written[tune.chords[c][0]][3]];
+    const chordName = (c) => writtenNames[tune.chords[c][0]];
 
     const layers = { bands: element('g', {}), bars: element('g', { stroke: '#8a8a90', 'stroke-width': 1 }),
       keys: element('g', { 'font-size': FONTS.key.size, 'font-weight': FONTS.key.weight }), texts: element('g', {}),
@@ -283,7 +334,7 @@
     tune.written.forEach((w, i) => {
       const slot = slots[i];
       if (lane.names) {
-        const fitted = fittedText(symbolNames[w[3]], FONTS.chord, slot.x0 + 3, rowTop(slot.row) + lane.nameY,
+        const fitted = fittedText(writtenNames[i], FONTS.chord, slot.x0 + 3, rowTop(slot.row) + lane.nameY,
           slot.x1 - slot.x0 - 6, { class: 'chord', 'data-written': i, 'data-chord': w[4], fill: '#111' });
         layers.texts.appendChild(fitted.node);
         if (tune.chords[w[4]] && tune.chords[w[4]][0] === i) {
@@ -446,8 +497,20 @@
     });
   });
 
+  // The tunes' keys in their headers and in the contents, as written or
+  // transposed.
+  function showTuneKeys() {
+    const tonic = parseNote(settings.key);
+    for (const shown of document.querySelectorAll('.tune-key')) {
+      if (shown.dataset.written === undefined) shown.dataset.written = shown.textContent;
+      const home = parseKey(shown.dataset.written);
+      shown.textContent = home && tonic ? keyName(movedTuneKey(home, tonic)) : shown.dataset.written;
+    }
+  }
+
   document.getElementById('controls').addEventListener('change', () => {
     settings = settingsFromControls();
+    showTuneKeys();
     ++version;
     for (const card of near) draw(card);
   });
@@ -513,23 +576,22 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
   });
 
-  // Searching the table of contents by title, key and style.
+  // Searching the table of contents by title, key (as shown) and style.
   const search = document.getElementById('search');
   if (search) {
     const found = document.getElementById('found');
     let entries = null;
-    let texts = null;
     let cards = null;
     search.addEventListener('input', () => {
       if (!entries) {
         entries = Array.from(document.querySelectorAll('#contents > li'));
-        texts = entries.map((entry) => entry.textContent.toLowerCase());
         cards = Array.from(document.querySelectorAll('main > section.tune'));
       }
       const words = search.value.toLowerCase().split(/\s+/).filter(Boolean);
       let count = 0;
       entries.forEach((entry, i) => {
-        const match = words.every((word) => texts[i].includes(word));
+        const text = entry.textContent.toLowerCase();
+        const match = words.every((word) => text.includes(word));
         entry.hidden = !match;
         cards[i].hidden = !match;
         if (match) ++count;

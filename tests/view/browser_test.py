@@ -71,6 +71,11 @@ return {
 """
 
 
+# Keys with at most six sharps or flats, as transposed tunes are written.
+USUAL_KEYS = {"C", "G", "D", "A", "E", "B", "F#", "F", "Bb", "Eb", "Ab", "Db", "Gb",
+              "Am", "Em", "Bm", "F#m", "C#m", "G#m", "D#m", "Dm", "Gm", "Cm", "Fm", "Bbm", "Ebm"}
+
+
 def overlap(a, b):
     return min(a[2], b[2]) - max(a[0], b[0]) > 0.5 and min(a[3], b[3]) - max(a[1], b[1]) > 0.5
 
@@ -221,6 +226,95 @@ class RoadmapPage(unittest.TestCase):
         dm7 = next(c for c in before["chords"] if c["text"] == "Dm7")
         label = next(l for l in after["labels"] if l["chord"] == dm7["chord"])
         self.assertEqual(label["text"], "IIm7")
+
+    def shown_names(self, card):
+        """The names a card shows: its header key, its contents entry's key,
+        the keys where regions start, the chord names, the labels'
+        explanations."""
+        return self.browser.execute_script("""
+            const card = arguments[0];
+            const texts = (root, selector) => Array.from(root.querySelectorAll(selector)).map((e) => e.textContent);
+            const entry = document.querySelector(`#contents a[href="#${card.id}"]`).parentElement;
+            return {
+              header: texts(card, 'p.facts .tune-key'), contents: texts(entry, '.tune-key'),
+              keys: texts(card, 'text.key-name').filter((t) => t.endsWith(':')).map((t) => t.slice(0, -1)),
+              chords: texts(card, 'text.chord'),
+              explanations: Array.from(card.querySelectorAll('text.label')).map((e) => e.getAttribute('aria-label')),
+            };""", card)
+
+    def test_transposing_writes_usual_keys_and_spells_chords_in_them(self):
+        # Tune, key chosen: the tune's key, its regions' keys, its chords.
+        cases = [
+            # Fb major and Cb major are written E and B.
+            ("Late Tram Home", "Db", "Db", "Db Gb E Db",
+             "DbMaj7 Bbm7 Eb7 Ebm7 Ab7 DbMaj7 Gm7b5 C7 Fm7 Bb7 Ebm7 Ab7 Db6 "
+             "Abm7 Db7 GbMaj7 F#m7 B7 EMaj7 Ebm7 Ab7 Ebm7 Ab7 DbMaj7"),
+            ("Late Tram Home", "Gb", "Gb", "Gb B A Gb",
+             "GbMaj7 Ebm7 Ab7 Abm7 Db7 GbMaj7 Cm7b5 F7 Bbm7 Eb7 Abm7 Db7 Gb6 "
+             "C#m7 F#7 BMaj7 Bm7 E7 AMaj7 Abm7 Db7 Abm7 Db7 GbMaj7"),
+            # Ebb major is written D; of F# and Gb major, Gb in a flat key, F# in a sharp one; a bass
+            # and a chord written as intervals are moved too.
+            ("Far Keys", "Db", "Db", "Db D F A Gb Bbm Db",
+             "Ebm7 Ab7 DbMaj7 Em7 A7 DMaj7 Gm7 C7 FMaj7 Bm7 E7 AMaj7 Abm7 Db7 GbMaj7 Cm7b5 F7 Bbm6 "
+             "Ebm7 Ab7/C Db:3.5.b7.b13/F Ebm7 Ab7 DbMaj7"),
+            ("Far Keys", "F#", "F#", "F# G Bb D B D#m F#",
+             "G#m7 C#7 F#Maj7 Am7 D7 GMaj7 Cm7 F7 BbMaj7 Em7 A7 DMaj7 C#m7 F#7 BMaj7 E#m7b5 A#7 D#m6 "
+             "G#m7 C#7/E# F#:3.5.b7.b13/A# G#m7 C#7 F#Maj7"),
+            ("Far Keys", "Gb", "Gb", "Gb G Bb D B Ebm Gb",
+             "Abm7 Db7 GbMaj7 Am7 D7 GMaj7 Cm7 F7 BbMaj7 Em7 A7 DMaj7 C#m7 F#7 BMaj7 Fm7b5 Bb7 Ebm6 "
+             "Abm7 Db7/F Gb:3.5.b7.b13/Bb Abm7 Db7 GbMaj7"),
+            # A minor tune moved to Db is in C#m.
+            ("Slow Boat Blues", "Db", "C#m", "C#m",
+             "C#m7 F#m7 C#m7 C#m7 F#m7 F#m7 C#m7 C#m7 A7 G#7b9 C#m7 A7 D#m7b5 G#7"),
+            # The bII of Gb would be Abb: written G.
+            ("Every Reading", "Gb", "Gb", "Gb Gb Ebm",
+             "Gb Cb6 Abm7 Db7 Gb Fdim7 Gb Eb7 Abm7 G7 Gb Bb7 Eb7 Ab7 Db7 GbMaj7 Gbsus Ab7 Cb Fm7b5 Bb7 Ebm Ebm6 Ebm"),
+        ]
+        for title, tonic, header, keys, chords in cases:
+            with self.subTest(title=title, key=tonic):
+                card = self.card_of(title)
+                self.select("transpose", tonic)
+                try:
+                    shown = self.shown_names(card)
+                finally:
+                    self.select("transpose", "")
+                self.assertEqual(shown["header"], [header])
+                self.assertEqual(shown["contents"], [header])
+                self.assertEqual(shown["keys"], keys.split())
+                self.assertEqual(shown["chords"], chords.split())
+                if (title, tonic) == ("Late Tram Home", "Db"):
+                    # The explanations name the keys and chords shown.
+                    self.assertIn("F#m7: a minor seventh chord on the II of E major", shown["explanations"])
+                    self.assertIn("B7: a dominant seventh chord, the dominant of E major, resolving to EMaj7",
+                                  shown["explanations"])
+
+    def test_no_key_chosen_gives_an_unusual_key_or_a_double_accidental(self):
+        tonics = self.browser.execute_script(
+            "return Array.from(document.querySelectorAll('#transpose option')).map((o) => o.value).filter(Boolean)")
+        self.assertEqual(len(tonics), 13)
+        cards = [card for chart, card, rows in self.drawn_charts()]
+        try:
+            for tonic in tonics:
+                self.select("transpose", tonic)
+                for card in cards:
+                    shown = self.shown_names(card)
+                    with self.subTest(key=tonic, tune=card.find_element(By.TAG_NAME, "h2").text):
+                        for key in shown["header"] + shown["contents"] + shown["keys"]:
+                            self.assertIn(key, USUAL_KEYS)
+                        for chord in shown["chords"]:
+                            self.assertRegex(chord, r"^[A-G][#b]?([^#b].*)?$")
+                            self.assertNotRegex(chord, r"/[A-G](##|bb)")
+        finally:
+            self.select("transpose", "")
+
+    def test_as_written_shows_the_tune_as_written(self):
+        cards = [card for chart, card, rows in self.drawn_charts()]
+        before = [self.shown_names(card) for card in cards]
+        self.select("transpose", "F#")
+        self.select("transpose", "")
+        self.assertEqual([self.shown_names(card) for card in cards], before)
+        self.assertEqual(before[[c.find_element(By.TAG_NAME, "h2").text for c in cards].index("Late Tram Home")]["header"],
+                         ["Eb"])
 
     def test_labels_explain_themselves_on_focus(self):
         card = self.card_of("Arrows & Brackets")
