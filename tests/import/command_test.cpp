@@ -64,7 +64,7 @@ TEST(ImportCommand, WritesEachTuneOfAPlaylistFromStandardInput) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(dir.read("charts/the-blues.vrel"),
-            "Name: The Blues\nMeter: 4/4\nStyle: Medium Swing\nKey: F\nTempo: 120\n\n|F7 |Bb7 |F7 |Bb7 |\n");
+            "Name: The Blues\nMeter: 4/4\nStyle: Medium Swing\nKey: F\nTempo: 120\nSections: 2A 2A\n\n|F7 |Bb7 |F7 |Bb7 |\n");
   EXPECT_EQ(dir.read("charts/waltz.vrel"),
             "Name: Waltz\nMeter: 3/4\nStyle: Medium Swing\nKey: F\nTempo: 120\n\n|CMaj7 |Dm7 _ G7 |\n");
   // The analyser reads what was written.
