@@ -73,9 +73,12 @@ struct Chorus {
   friend bool operator==(const Chorus&, const Chorus&) = default;
 };
 
+// A section of the tune: its bars and its label. A chart file's Sections
+// header labels them A or B; an imported tune keeps the source's labels ("i",
+// "C", "Verse"), empty for bars before the source's first mark.
 struct Section {
   std::int64_t count;
-  char letter;  // 'A' or 'B'
+  std::string label;
   friend bool operator==(const Section&, const Section&) = default;
 };
 

@@ -38,6 +38,11 @@ struct ImportedTune {
   std::string chart_text;      // the chart file's text, which reads as that chart; empty when skipped
   std::vector<std::string> notes;      // what could not be carried over: "F7u read as F7"
   std::optional<std::string> skipped;  // why the tune has no chart
+  // The sections the source marks (iReal Pro's *A, *i ..., **jazz's *>A,
+  // MusicXML's rehearsal marks), in the order played, each with its bars:
+  // an A played twice is two sections. Bars before the first mark make a
+  // first section with an empty label; none when the source marks none.
+  std::vector<Section> sections;
 };
 
 // The tunes of the file at path, "-" for standard input: each tune of an
@@ -53,6 +58,11 @@ std::vector<ImportedTune> import_file(const std::string& path);
 // The same for the bytes of a file read elsewhere; name is the file's, which
 // tells a score by its extension and names a score that has no title.
 std::vector<ImportedTune> import_bytes(std::string_view bytes, const std::string& name);
+
+// The sections as the metadata table writes them: "i:4 A:8 A:8 B:8 A:8",
+// each label (blanks and control characters in it written as "_") and its
+// bars; empty for none.
+std::string sections_text(const std::vector<Section>& sections);
 
 // The names `sorvo-import` gives the chart files of the tunes when it writes
 // them into an empty folder, in order: made from the title

@@ -205,7 +205,7 @@ Section parse_section(std::string_view item) {
   if (!eat_digits(rest, count) || rest.size() != 1 || (rest[0] != 'A' && rest[0] != 'B')) {
     throw Failure("Invalid section specification: " + std::string(item));
   }
-  return Section{parse_int(count), rest[0]};
+  return Section{parse_int(count), std::string(rest)};
 }
 
 std::vector<Section> parse_sections(std::string_view value) {

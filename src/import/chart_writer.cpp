@@ -142,7 +142,7 @@ std::string_view written_meter(Meter meter) {
 WrittenChart write_chart(const Tune& tune) {
   const SymbolText symbols(tune);
   WrittenChart chart{header_value(tune.name), header_value(tune.style), header_value(tune.key), tune.tempo, {}, {},
-                     symbols.text, {}};
+                     symbols.text, {}, tune.sections};
   std::map<std::pair<int, int>, int> other_meters;
   std::vector<int> rounded;
   std::vector<int> thinned_bars;
@@ -174,12 +174,21 @@ WrittenChart write_chart(const Tune& tune) {
   return chart;
 }
 
+bool sayable_sections(const std::vector<Section>& sections) {
+  return std::ranges::all_of(sections, [](const Section& section) { return section.label == "A" || section.label == "B"; });
+}
+
 std::string chart_text(const WrittenChart& chart) {
   std::string_view meter = first_meter(chart);
   std::string text = "Name: " + chart.name + "\nMeter: " + std::string(meter) + "\n";
   if (!chart.style.empty()) text += "Style: " + chart.style + "\n";
   if (!chart.key.empty()) text += "Key: " + chart.key + "\n";
   if (chart.tempo) text += "Tempo: " + std::to_string(*chart.tempo) + "\n";
+  if (!chart.sections.empty() && sayable_sections(chart.sections)) {
+    text += "Sections:";
+    for (const Section& section : chart.sections) text += " " + std::to_string(section.count) + section.label;
+    text += "\n";
+  }
   text += "\n";
   auto change = chart.meters.begin();
   std::size_t on_line = 0;
@@ -215,6 +224,7 @@ Chart chart_record(WrittenChart chart) {
   record.rhythm.meter = chart_reader::beats_per_bar(last_meter);
   record.bars = std::move(chart.bars);
   record.text = std::move(chart.symbols);
+  record.sections = std::move(chart.sections);
   return record;
 }
 

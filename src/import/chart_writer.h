@@ -47,16 +47,26 @@ struct WrittenChart {
   // Meters written as another, bars whose chords had to be rounded to whole
   // beats or thinned out: for the report.
   std::vector<std::string> notes;
+  // The tune's sections, whatever their labels; the text says them only
+  // where its Sections header can (sayable_sections).
+  std::vector<Section> sections;
 };
 
 WrittenChart write_chart(const Tune& tune);
 
-// The chart file's text: the header lines, then the bars four a line, with a
-// Meter line wherever the written meter changes.
+// Whether a chart file's Sections header can say the sections: it counts
+// bars of sections labelled A or B only.
+bool sayable_sections(const std::vector<Section>& sections);
+
+// The chart file's text: the header lines, a Sections line among them where
+// the sections are sayable (a tune with other labels, an intro, a C section
+// or bars before the first mark, gets none), then the bars four a line, with
+// a Meter line wherever the written meter changes.
 std::string chart_text(const WrittenChart& chart);
 
 // The chart that text reads as, made without reading it: it takes over the
-// written chart's bars.
+// written chart's bars. It holds the tune's sections even where the text
+// cannot say them, so that what draws it shows them.
 Chart chart_record(WrittenChart chart);
 
 // The meter a source meter is written as: "3/4" for meters of three beats,

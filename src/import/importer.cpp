@@ -46,7 +46,7 @@ ImportedTune imported(const Tune& tune) {
   TuneFacts facts{tune.composer, tune.year,  tune.style,  tune.key, meters_played(tune.bars),
                   tune.tempo,    tune.source, tune.index};
   ImportedTune result{tune.name, static_cast<int>(tune.bars.size()), std::move(facts), std::nullopt, "",
-                      counted_once(tune.notes), tune.skipped};
+                      counted_once(tune.notes), tune.skipped, tune.sections};
   if (!tune.unwritable.empty()) result.skipped = "cannot write " + capped_list(tune.unwritable, " ");
   if (result.skipped) return result;
   WrittenChart chart = write_chart(tune);

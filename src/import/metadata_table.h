@@ -1,9 +1,11 @@
 // The table of the charts in a folder, "metadata.tsv": one row per chart
 // file, with what its source tells of the tune besides its chords, as
 // research corpora of chord annotations keep it. The columns are file,
-// title, composer, year, style, key, meter, tempo, source, index, bars and
-// notes; values are tab-separated, an unknown one is empty, and tabs and line
-// breaks within a value become blanks.
+// title, composer, year, style, key, meter, tempo, source, index, bars,
+// notes and sections (last, so that readers of the older table by position
+// still find every column where it was); values are tab-separated, an
+// unknown one is empty, and tabs and line breaks within a value become
+// blanks.
 #pragma once
 
 #include <map>
@@ -25,6 +27,8 @@ class MetadataTable {
 
   // The table as a folder holds it; nothing when the text is not such a
   // table (its first line is not the header), which is then best left alone.
+  // A table written before the sections column was added is read with that
+  // column empty.
   static std::optional<MetadataTable> read(std::string_view text);
 
   // The row of a chart file just written, replacing the file's row if the

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sorvo/chart.h>
+
 namespace sorvo::import {
 
 // A time signature as written: 4/4, 3/4, 12/8 ...
@@ -30,6 +32,12 @@ struct Bar {
   friend bool operator==(const Bar&, const Bar&) = default;
 };
 
+// The section a written bar belongs to, as the source marks it.
+struct BarSection {
+  std::string label;    // empty for bars before the first mark
+  bool marked = false;  // the mark stands on this bar: each time it is played, the section starts again
+};
+
 struct Tune {
   std::string name;      // in natural order ("The Gentle Rain")
   std::string composer;  // as the source writes it ("Coltrane, John"), may be empty
@@ -40,6 +48,9 @@ struct Tune {
   std::string source;    // the input the tune was read from
   int index = 1;         // the tune's place in that input, from 1
   std::vector<Bar> bars;
+  // The sections as played, their counts those of `bars`; none when the
+  // source marks none.
+  std::vector<Section> sections;
   // What could not be carried over, in words, for the report.
   std::vector<std::string> notes;
   // Chord symbols that have no written form: the tune is not written.

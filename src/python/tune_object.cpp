@@ -34,7 +34,7 @@ AnalysisObject analyse_tune(const TuneObject& object) {
 
 }  // namespace
 
-const std::array<MetadataField, 12> metadata_fields = {{
+const std::array<MetadataField, 13> metadata_fields = {{
     {"file", ColumnType::Text, +[](const TuneObject& t) { return text_or_none(t.file()); },
      "The name sorvo-import gives the tune's chart file when it imports this input into an empty folder: "
      "'the-gentle-rain.vrel', a name already given among the input's tunes numbered ('blues-2.vrel'); None for a "
@@ -61,6 +61,10 @@ const std::array<MetadataField, 12> metadata_fields = {{
      "The bars played once through; the chart writes each as one bar."},
     {"notes", ColumnType::Text, +[](const TuneObject& t) { return text_or_none(joined(t.tune().notes)); },
      "What could not be carried over, joined by '; ' ('ignored \"u\" after F7'), or None."},
+    {"sections", ColumnType::Text, +[](const TuneObject& t) { return text_or_none(sections_text(t.tune().sections)); },
+     "The sections the source marks, in the order played, each label with its bars: 'i:4 A:8 A:8 B:8 A:8' (an A "
+     "played twice is two; bars before the first mark have an empty label, ':2 A:8'); None when the source marks "
+     "none."},
 }};
 
 py::list import_tunes(const py::object& path) {

@@ -40,7 +40,7 @@ struct MetadataField {
   py::object (*get)(const TuneObject&);
   const char* doc;
 };
-extern const std::array<MetadataField, 12> metadata_fields;
+extern const std::array<MetadataField, 13> metadata_fields;
 
 void bind_tune(py::module_& module);
 

@@ -29,7 +29,7 @@ struct BracketStop {
   std::size_t group;
 };
 struct Rehearsal {
-  char letter;
+  std::string_view label;
 };
 struct Tempo {
   std::int64_t beats_a_minute;
@@ -96,7 +96,7 @@ std::vector<Placed> marks_of(const Heading& heading, const AnalysedChart& chart,
   std::size_t bar = 0;
   for (const Section& section : chart.sections) {
     if (bar >= bars.starts.size()) break;
-    marks.push_back({bar, bars.starts[bar], Rehearsal{section.letter}});
+    if (!section.label.empty()) marks.push_back({bar, bars.starts[bar], Rehearsal{section.label}});
     bar += static_cast<std::size_t>(std::max<std::int64_t>(section.count, 0));
   }
   // Where an analysed chord starts: its first written chord's bar and onset.
@@ -259,7 +259,7 @@ class MarkWriter {
                    },
                    [&](const Rehearsal& rehearsal) {
                      add_text(direction(measure, "above").append_child("direction-type"), "rehearsal",
-                              std::string(1, rehearsal.letter));
+                              std::string(rehearsal.label));
                    },
                    [&](const Tempo& tempo) {
                      pugi::xml_node node = direction(measure, "above");

@@ -154,6 +154,7 @@
     label: { family: 'sans-serif', size: 13, weight: '400' },
     key: { family: 'sans-serif', size: 12, weight: '700' },
     small: { family: 'sans-serif', size: 10, weight: '400' },
+    section: { family: 'sans-serif', size: 15, weight: '700' },
   };
   const GROUP_WORDS = {
     turnaround: 'turnaround', 'ii-v': 'II\u2013V', 'dominant-chain': 'chain of dominants', 'passing-chord': 'passing chord',
@@ -322,9 +323,9 @@
       const end = round(rowEnd(r));
       layers.bars.appendChild(element('line', { x1: end, x2: end, y1: y + lane.top - 4, y2: y + lane.bottom }));
       if (row.letter) {
-        layers.texts.appendChild(element('text', {
-          class: 'section', x: 4, y: y + lane.nameY, 'font-size': 15, 'font-weight': 700, fill: '#444',
-        }, row.letter));
+        // An imported label may be a word ("Intro"): squeezed into the margin.
+        layers.texts.appendChild(fittedText(row.letter, FONTS.section, 4, y + lane.nameY, GUTTER - 6,
+          { class: 'section', fill: '#444' }).node);
       }
     });
 

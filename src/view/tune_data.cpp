@@ -147,7 +147,7 @@ std::string tune_data(const AnalysedChart& chart, Explanations& explanations) {
   out += chart.key ? script_safe_string(*chart.key) : "null";
   out += ",\"sections\":[";
   for (std::size_t i = 0; i < chart.sections.size(); ++i) {
-    out += (i == 0 ? "[" : ",[") + std::to_string(chart.sections[i].count) + ",\"" + chart.sections[i].letter + "\"]";
+    out += (i == 0 ? "[" : ",[") + std::to_string(chart.sections[i].count) + "," + script_safe_string(chart.sections[i].label) + "]";
   }
   out += "],";
   append_written(out, chart);

@@ -50,7 +50,7 @@ TEST(ReadChart, WorkedExample) {
             "F7 4 | Bb7 4 | F7 4 | Cm7 2 F7 2 | Bb7 4 | Bb7 4 | F7 4 | D7 4 | Gm7 4 | C7 4 | "
             "F7 2 D7 2 | Gm7 2 C7 2");
   EXPECT_EQ(chart.chorus, (Chorus{1, 12, 3}));
-  EXPECT_EQ(chart.sections, (std::vector<Section>{{12, 'A'}}));
+  EXPECT_EQ(chart.sections, (std::vector<Section>{{12, "A"}}));
 }
 
 TEST(ReadChart, Defaults) {
@@ -102,7 +102,7 @@ TEST(ReadChart, HeaderValues) {
   EXPECT_EQ(chart.key, "Bb");
   EXPECT_EQ(chart.style, "Jazz Waltz");
   EXPECT_EQ(chart.tempo, -5);
-  EXPECT_EQ(chart.sections, (std::vector<Section>{{8, 'A'}, {8, 'B'}, {16, 'A'}}));
+  EXPECT_EQ(chart.sections, (std::vector<Section>{{8, "A"}, {8, "B"}, {16, "A"}}));
 
   EXPECT_EQ(chart_reader::read_chart("Style: Bossa Nova \n").style, "Bossa Nova");
   EXPECT_EQ(chart_reader::beats_per_bar("6/8"), 4);

@@ -98,8 +98,12 @@ TEST(ChartWriter, TheChartRecordIsTheChartTheTextReadsAs) {
   Tune four_to_three;
   four_to_three.bars = {bar({4, 4}, {{"C", 1}}), bar({4, 4}, {{"D", 1}}), bar({4, 4}, {{"E", 1}}),
                         bar({4, 4}, {{"F", 1}}), bar({4, 4}, {{"G", 1}}), bar({3, 4}, {{"A", 1}})};
+  Tune sections;
+  sections.bars = four_to_three.bars;
+  sections.sections = {{2, "A"}, {2, "A"}, {2, "B"}};
   for (const Case& c : {Case{"blanked and trimmed header values", headers}, Case{"meters, shares and thinning", meters},
-                        Case{"a meter changing on a new line", four_to_three}, Case{"no bar", Tune{}}}) {
+                        Case{"a meter changing on a new line", four_to_three}, Case{"no bar", Tune{}},
+                        Case{"sections of A and B", sections}}) {
     SCOPED_TRACE(c.what);
     const WrittenChart written = write_chart(c.tune);
     const Chart record = chart_record(written);
@@ -112,6 +116,22 @@ TEST(ChartWriter, TheChartRecordIsTheChartTheTextReadsAs) {
     EXPECT_EQ(record.bars, read.bars);
     EXPECT_EQ(record.chorus, read.chorus);
     EXPECT_EQ(record.sections, read.sections);
+  }
+}
+
+TEST(ChartWriter, TheSectionsHeaderSaysOnlySectionsOfAAndB) {
+  Tune tune;
+  tune.name = "Form";
+  for (const char* chord : {"C", "F", "G7", "C"}) tune.bars.push_back(bar({4, 4}, {{chord, 1}}));
+  tune.sections = {{1, "A"}, {1, "A"}, {2, "B"}};
+  EXPECT_EQ(chart_text(write_chart(tune)), "Name: Form\nMeter: 4/4\nSections: 1A 1A 2B\n\n|C |F |G7 |C |\n");
+  // Other labels, or bars before the first mark, cannot be said: no header,
+  // but the chart in memory keeps them for what draws it.
+  for (const std::vector<Section>& other : {std::vector<Section>{{2, "i"}, {2, "A"}}, std::vector<Section>{{1, ""}, {3, "A"}}}) {
+    tune.sections = other;
+    const WrittenChart written = write_chart(tune);
+    EXPECT_EQ(chart_text(written), "Name: Form\nMeter: 4/4\n\n|C |F |G7 |C |\n");
+    EXPECT_EQ(chart_record(written).sections, other);
   }
 }
 

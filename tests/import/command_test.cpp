@@ -64,7 +64,7 @@ TEST(ImportCommand, WritesEachTuneOfAPlaylistFromStandardInput) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(dir.read("charts/the-blues.vrel"),
-            "Name: The Blues\nMeter: 4/4\nStyle: Medium Swing\nKey: F\nTempo: 120\n\n|F7 |Bb7 |F7 |Bb7 |\n");
+            "Name: The Blues\nMeter: 4/4\nStyle: Medium Swing\nKey: F\nTempo: 120\nSections: 2A 2A\n\n|F7 |Bb7 |F7 |Bb7 |\n");
   EXPECT_EQ(dir.read("charts/waltz.vrel"),
             "Name: Waltz\nMeter: 3/4\nStyle: Medium Swing\nKey: F\nTempo: 120\n\n|CMaj7 |Dm7 _ G7 |\n");
   // The analyser reads what was written.
@@ -197,7 +197,8 @@ TEST(ImportCommand, RunningOutOfMemoryIsReported) {
   EXPECT_EQ(result.status, 1);
 }
 
-const std::string metadata_header = "file\ttitle\tcomposer\tyear\tstyle\tkey\tmeter\ttempo\tsource\tindex\tbars\tnotes\n";
+const std::string metadata_header =
+    "file\ttitle\tcomposer\tyear\tstyle\tkey\tmeter\ttempo\tsource\tindex\tbars\tnotes\tsections\n";
 
 TEST(ImportCommand, WritesAMetadataTableBesideTheCharts) {
   TempDir dir;
@@ -205,26 +206,29 @@ TEST(ImportCommand, WritesAMetadataTableBesideTheCharts) {
                                "!!!OTL: Take, The\n!!!COM1: Doe, Jane\n!!!COM2: Roe, Rick\n!!!ODT: 1959\n**jazz\n"
                                "*M5/4\n*e-:\n2.E-:min\n2B-:min7\n=\n1D7;\n4r\n=\n*-\n");
   std::string links = dir.write("list.html", "irealb://" + song("Blues, The", "T44F7XyQ|Bb7XyQ") + "===" +
-                                                 song("Waltz", "T34C^7XyQ|") + "===L\n");
+                                                 song("Waltz", "*iT34C^7XyQ|") + "===L\n");
   CommandResult result = run_import({"-o", dir.path() + "/charts", jazz, links});
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(dir.read("charts/metadata.tsv"),
             metadata_header +
                 "the-take.vrel\tThe Take\tDoe, Jane; Roe, Rick\t1959\t\tEbm\t5/4\t\t" + jazz +
-                "\t1\t2\t1 rest held the chord before; 2 bars in 5/4 written as 4/4; rounded to whole beats: bar 1\n"
-                "the-blues.vrel\tThe Blues\tComposer\t\tMedium Swing\tF\t4/4\t120\t" + links + "\t1\t2\t\n"
-                "waltz.vrel\tWaltz\tComposer\t\tMedium Swing\tF\t3/4\t120\t" + links + "\t2\t1\t\n");
+                "\t1\t2\t1 rest held the chord before; 2 bars in 5/4 written as 4/4; rounded to whole beats: bar 1\t\n"
+                "the-blues.vrel\tThe Blues\tComposer\t\tMedium Swing\tF\t4/4\t120\t" + links + "\t1\t2\t\t\n"
+                "waltz.vrel\tWaltz\tComposer\t\tMedium Swing\tF\t3/4\t120\t" + links + "\t2\t1\t\ti:1\n");
 }
 
 TEST(ImportCommand, ALaterImportUpdatesTheRowsOfItsFilesAndKeepsTheOthers) {
+  // A table written before the sections column: its rows keep their place
+  // and gain an empty one.
   TempDir dir;
-  dir.write("metadata.tsv", metadata_header + "old.vrel\tOld\t\t1930\t\tC\t4/4\t\told.jazz\t1\t8\t\r\n" +
+  const std::string old_header = metadata_header.substr(0, metadata_header.rfind('\t')) + "\n";
+  dir.write("metadata.tsv", old_header + "old.vrel\tOld\t\t1930\t\tC\t4/4\t\told.jazz\t1\t8\t\r\n" +
                                 "tune.vrel\tTune\t\t\t\tC\t4/4\t\tfirst.jazz\t1\t8\t\n");
-  CommandResult result = run_import({"-o", dir.path(), "-"}, "!!!OTL: Tune\n!!!ODT: 1941\n*M3/4\n2.C\n=\n");
+  CommandResult result = run_import({"-o", dir.path(), "-"}, "!!!OTL: Tune\n!!!ODT: 1941\n*M3/4\n*>A\n2.C\n=\n");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(dir.read("metadata.tsv"), metadata_header + "old.vrel\tOld\t\t1930\t\tC\t4/4\t\told.jazz\t1\t8\t\n" +
-                                          "tune.vrel\tTune\t\t1941\t\t\t3/4\t\tstandard input\t1\t1\t\n");
+  EXPECT_EQ(dir.read("metadata.tsv"), metadata_header + "old.vrel\tOld\t\t1930\t\tC\t4/4\t\told.jazz\t1\t8\t\t\n" +
+                                          "tune.vrel\tTune\t\t1941\t\t\t3/4\t\tstandard input\t1\t1\t\tA:1\n");
 }
 
 TEST(ImportCommand, AMetadataTableOfAnotherKindStopsTheImport) {

@@ -107,14 +107,15 @@ void expect_what_the_command_writes(const std::string& input, const std::vector<
     }
     ASSERT_LT(row, rows.size());
     const std::vector<std::string> cells = split(rows[row++], '\t');
-    ASSERT_EQ(cells.size(), 12u) << rows[row - 1];
+    ASSERT_EQ(cells.size(), 13u) << rows[row - 1];
     EXPECT_EQ(cells[0], files[t]);
     EXPECT_EQ(dir.read(cells[0]), tune.chart_text);
     EXPECT_EQ(std::vector<std::string>(cells.begin() + 1, cells.end()),
               (std::vector<std::string>{tune.name, tune.facts.composer, number(tune.facts.year), tune.facts.style,
                                         tune.facts.key, tune.facts.meter, number(tune.facts.tempo),
                                         tune.facts.source, std::to_string(tune.facts.index),
-                                        std::to_string(tune.bars), joined(tune.notes)}));
+                                        std::to_string(tune.bars), joined(tune.notes),
+                                        sorvo::sections_text(tune.sections)}));
   }
   EXPECT_EQ(row, rows.size());
 }

@@ -104,6 +104,16 @@ TEST(LeadSheet, SectionLettersAsRehearsalMarks) {
   EXPECT_EQ(score.text("//measure[3]//rehearsal"), "B");
 }
 
+TEST(LeadSheet, ImportedSectionsOfAnyLabelAsRehearsalMarks) {
+  // Bars before the source's first mark have no label, and no mark.
+  Chart chart = chart_reader::read_chart("|C | C | F | C |\n");
+  chart.sections = {{1, ""}, {1, "i"}, {2, "Verse"}};
+  const Document score(lead_sheet({"Tune", std::nullopt, std::nullopt}, analysis::Analyser{}.analyse(chart)));
+  EXPECT_EQ(score.texts("//rehearsal"), (Texts{"i", "Verse"}));
+  EXPECT_EQ(score.text("//measure[2]//rehearsal"), "i");
+  EXPECT_EQ(score.text("//measure[3]//rehearsal"), "Verse");
+}
+
 TEST(LeadSheet, TextsAreEscapedAndMadeValid) {
   const std::string text = sheet("|C | C | C | C |\n", {"Tom & <Jerry> \"Blues\"\x01 caf\xE9", "A < B", std::nullopt});
   EXPECT_NE(text.find("<work-title>Tom &amp; &lt;Jerry&gt; \"Blues\"  caf\xC3\xA9</work-title>"), std::string::npos);

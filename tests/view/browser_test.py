@@ -86,7 +86,9 @@ class RoadmapPage(unittest.TestCase):
         cls.work = tempfile.TemporaryDirectory()
         cls.charts = sorted(p for folder in ARGS.charts for p in Path(folder).glob("*.vrel"))
         cls.page = Path(cls.work.name) / "roadmaps.html"
-        made = subprocess.run([ARGS.view, "-o", str(cls.page)] + [str(c) for c in cls.charts],
+        # A **jazz file, imported on the way, whose sections the page draws.
+        imports = sorted(p for folder in ARGS.charts for p in Path(folder).glob("*.jazz"))
+        made = subprocess.run([ARGS.view, "-o", str(cls.page)] + [str(c) for c in cls.charts + imports],
                               capture_output=True, text=True)
         cls.view_status, cls.view_errors = made.returncode, made.stderr
         cls.browser = start_browser(str(Path(cls.work.name) / "profile"))
@@ -151,6 +153,20 @@ class RoadmapPage(unittest.TestCase):
                 for a in range(len(texts)):
                     for b in range(a + 1, len(texts)):
                         self.assertFalse(overlap(texts[a], texts[b]), f"texts overlap: {texts[a]} {texts[b]}")
+
+    def test_an_imported_tunes_sections_start_rows_with_their_labels_in_the_margin(self):
+        card = self.card_of("Marked Form")
+        sections = self.browser.execute_script("""
+            const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+            const card = arguments[0];
+            return { labels: Array.from(card.querySelectorAll('text.section')).map((e) => [e.textContent, box(e)]),
+                     chords: Array.from(card.querySelectorAll('text.chord')).map((e) => [e.textContent, box(e)]) };
+        """, card)
+        self.assertEqual([text for text, _ in sections["labels"]], ["Intro", "A", "A", "B"])
+        # Each label stands level with the first chord of its row, left of it.
+        for (label, box), (chord, chord_box) in zip(sections["labels"], [sections["chords"][i] for i in (0, 2, 4, 6)]):
+            self.assertLess(box[2], chord_box[0] + 0.5, label + " runs into " + chord)
+            self.assertFalse(overlap(box, chord_box), label)
 
     def test_arrows_run_from_each_dominant_to_its_target(self):
         checked = 0

@@ -92,7 +92,7 @@ TEST(ViewCommand, ImportsPlaylistsInMemory) {
     return encoded;
   };
   const std::string playlist = "<a href=\"irealb://" + song("Blues", "{*AT44F7XyQ|Bb7XyQ|F7XyQ|C7XyQ}") + "===" +
-                               song("Empty", "T44 |") + "===" + song("Waltz", "T34C^7XyQ|D-7 G7|C^7XyQ|C^7XyQ|") +
+                               song("Empty", "T44 |") + "===" + song("Waltz", "*iT34C^7XyQ|D-7 G7|*AC^7XyQ|C^7XyQ|") +
                                "===My List\">My List</a>";
   TempDir dir;
   dir.write("list.html", playlist);
@@ -104,6 +104,9 @@ TEST(ViewCommand, ImportsPlaylistsInMemory) {
   EXPECT_NE(result.out.find("<a href=\"#tune-3\">Waltz</a>"), std::string::npos);
   EXPECT_NE(result.out.find("<span>Meter <b>3/4</b></span>"), std::string::npos);
   EXPECT_NE(result.out.find("<span>by <b>Composer</b></span>"), std::string::npos);
+  // The sections the songs mark, whatever their labels, as played.
+  EXPECT_NE(result.out.find("{\"key\":\"F\",\"sections\":[[4,\"A\"],[4,\"A\"]],"), std::string::npos);
+  EXPECT_NE(result.out.find("\"sections\":[[2,\"i\"],[2,\"A\"]],"), std::string::npos);
 }
 
 TEST(ViewCommand, TitlesAndNamesReachTheTerminalEscaped) {

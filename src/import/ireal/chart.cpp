@@ -14,6 +14,7 @@
 #include "import/held_chords.h"
 #include "import/ireal/timing.h"
 #include "import/ireal/tokens.h"
+#include "import/played_sections.h"
 #include "import/titles.h"
 
 namespace sorvo::import {
@@ -27,6 +28,7 @@ struct WrittenBar {
   Meter meter;
   std::vector<WrittenCell> cells;
   int repeated_bars = 0;  // x: 1, r: 2
+  BarSection section;
 
   bool has_music() const { return !cells.empty() || repeated_bars > 0; }
 };
@@ -206,6 +208,15 @@ class BarBuilder {
     marks_.ending.clear();
     if (ending.number > 0) marks_.ending.push_back(ending.number);
   }
+  // A section mark stands before the bar line of its first bar; one met
+  // inside a bar marks the next.
+  void add(const SectionMark& mark) {
+    if (current_.has_music()) {
+      next_section_ = mark.label;
+    } else {
+      current_.section = {mark.label, true};
+    }
+  }
   void add(const Segno&) { marks_.segno = true; }
   // The same sign marks where to leave for the coda and where it starts.
   void add(const CodaSign&) { marks_.to_coda = marks_.coda = true; }
@@ -257,6 +268,8 @@ class BarBuilder {
     chart_.form.push_back(std::exchange(marks_, FormMarks{}));
     current_ = WrittenBar{};
     current_.meter = chart_.bars.back().meter;
+    current_.section = {chart_.bars.back().section.label, false};
+    if (next_section_) current_.section = {*std::exchange(next_section_, std::nullopt), true};
   }
 
   Tune& tune_;
@@ -265,6 +278,7 @@ class BarBuilder {
   WrittenBar current_;
   FormMarks marks_;
   std::optional<JumpMark> pending_jump_;
+  std::optional<std::string> next_section_;
   bool after_closing_line_ = false;
   std::vector<std::size_t> end_marks_;  // the bars marked with the app's end mark (U)
   std::optional<ChordCell> last_chord_;
@@ -272,7 +286,7 @@ class BarBuilder {
 };
 
 std::vector<Bar> played_bars(const std::vector<WrittenBar>& written, const std::vector<std::size_t>& order,
-                             int& left_out) {
+                             int& left_out, PlayedSections& sections) {
   std::vector<Bar> bars;
   bars.reserve(order.size());
   std::string sounding;
@@ -287,6 +301,7 @@ std::vector<Bar> played_bars(const std::vector<WrittenBar>& written, const std::
     } else if (back == 0) {
       played.chords = chords_of(timed_cells(bar.cells, bar.meter.count), sounding);
     }
+    sections.play(bar.section, !played.chords.empty());
     if (played.chords.empty()) {
       ++left_out;
       continue;
@@ -327,7 +342,9 @@ Tune ireal_tune(const IrealSong& song) {
   // their memory.
   PlayOrder order = play(std::exchange(written.form, {}), RepeatReading::lead_sheet);
   int left_out = 0;
-  tune.bars = played_bars(written.bars, order.bars, left_out);
+  PlayedSections sections;
+  tune.bars = played_bars(written.bars, order.bars, left_out, sections);
+  tune.sections = sections.sections();
   add_notes(losses, left_out, tune);
   for (std::string& note : unplayed_notes(order.unplayed)) tune.notes.push_back(std::move(note));
   if (order.cut_short) tune.notes.push_back(form_cut_note(written.bars.size()));

@@ -1,6 +1,7 @@
 #include "import/ireal/tokens.h"
 
 #include <array>
+#include <cctype>
 #include <utility>
 
 namespace sorvo::import::ireal {
@@ -42,7 +43,7 @@ class Reader {
       case 'S': return emit(Segno{}, 1);
       case 'Q': return emit(CodaSign{}, 1);
       case 'U': return emit(EndMark{}, 1);
-      case '*': return skip(2);
+      case '*': return read_section_mark();
       case 'T': return read_time_signature();
       case 'N': return read_ending();
       case '<': return read_comment();
@@ -85,6 +86,13 @@ class Reader {
     Meter meter = rest_.substr(1, 2) == "12" ? Meter{12, 8} : Meter{rest_[1] - '0', rest_[2] - '0'};
     if (meter.count == 0 || meter.unit == 0) return unreadable(3);
     emit(TimeSignature{meter}, 3);
+  }
+
+  // *A, *i: the mark and its one letter or digit; a '*' before anything
+  // else marks nothing.
+  void read_section_mark() {
+    if (rest_.size() < 2 || !std::isalnum(static_cast<unsigned char>(rest_[1]))) return skip(2);
+    emit(SectionMark{std::string(1, rest_[1])}, 2);
   }
 
   void read_ending() {

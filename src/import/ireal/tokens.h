@@ -32,6 +32,9 @@ struct TimeSignature {
 struct Ending {
   int number;  // N1, N2, N3
 };
+struct SectionMark {
+  std::string label;  // A, B, C, D, i (intro), V (verse)
+};
 struct Segno {};
 struct CodaSign {};
 struct EndMark {};  // U
@@ -45,13 +48,13 @@ struct Unreadable {
   std::string text;  // characters that are no token
 };
 
-using Token = std::variant<ChordCell, EmptyCell, NoChordCell, SlashCell, BarLine, TimeSignature, Ending, Segno,
-                           CodaSign, EndMark, Comment, BarRepeat, Unreadable>;
+using Token = std::variant<ChordCell, EmptyCell, NoChordCell, SlashCell, BarLine, TimeSignature, Ending, SectionMark,
+                           Segno, CodaSign, EndMark, Comment, BarRepeat, Unreadable>;
 
 // Hands each token of the music to take, in order, one at a time (a chart's
-// tokens are never all held at once). Section letters (*A), fermatas (f) and
-// spacing (Y, ",", line breaks) shape only the page and give no token; small
-// and large print (s, l) mark the chords after them.
+// tokens are never all held at once). Fermatas (f) and spacing (Y, ",", line
+// breaks) shape only the page and give no token; small and large print (s,
+// l) mark the chords after them.
 void read_tokens(std::string_view music, const std::function<void(Token&&)>& take);
 
 }  // namespace sorvo::import::ireal

@@ -7,6 +7,7 @@
 #include "import/chord_symbol.h"
 #include "import/distinct_texts.h"
 #include "import/held_chords.h"
+#include "import/played_sections.h"
 #include "import/qualities.h"
 #include "import/titles.h"
 #include "theory/utils.h"
@@ -29,7 +30,26 @@ struct WrittenBar {
   }
 };
 
-struct Section {
+// A bar as played, with the section it is played in.
+struct PlayedBar {
+  const WrittenBar* bar;
+  BarSection section;
+};
+
+// Sections labelled N1, N2, N1V ... are numbered endings of the section
+// played before them.
+bool is_ending(std::string_view label) {
+  return label.size() >= 2 && label[0] == 'N' && label[1] >= '0' && label[1] <= '9';
+}
+
+// A numbered variant of a section (A2, B2) is a section of its letter: the
+// file writes it apart only because its bars differ.
+std::string section_label(std::string_view label) {
+  std::size_t end = label.find_last_not_of("0123456789");
+  return std::string(end == std::string_view::npos ? label : label.substr(0, end + 1));
+}
+
+struct WrittenSection {
   std::string label;
   std::vector<WrittenBar> bars;
 };
@@ -129,21 +149,24 @@ class Reader {
   // The bars played once through: the sections in the order of the
   // expansion list, or as written without one; at most the most a tune may
   // grow to, which sets cut.
-  std::vector<const WrittenBar*> played(bool& cut) {
-    std::vector<const WrittenBar*> bars;
+  std::vector<PlayedBar> played(bool& cut) {
+    std::vector<PlayedBar> bars;
     const std::size_t limit = most_played_bars(written_bars());
-    auto play = [&](const Section& section) {
+    std::string playing;  // the label of the section played, which an ending goes on with
+    auto play = [&](const WrittenSection& section) {
+      const bool ending = is_ending(section.label);
+      if (!ending) playing = section_label(section.label);
       for (const WrittenBar& bar : section.bars) {
         if (bars.size() == limit) {
           cut = true;
           return false;
         }
-        bars.push_back(&bar);
+        bars.push_back({&bar, {playing, !ending && &bar == &section.bars.front()}});
       }
       return true;
     };
     if (form_.empty()) {
-      for (const Section& section : sections_) {
+      for (const WrittenSection& section : sections_) {
         if (!play(section)) break;
       }
       return bars;
@@ -169,7 +192,7 @@ class Reader {
 
   std::size_t written_bars() const {
     std::size_t written = 0;
-    for (const Section& section : sections_) written += section.bars.size();
+    for (const WrittenSection& section : sections_) written += section.bars.size();
     return written;
   }
 
@@ -301,7 +324,7 @@ class Reader {
 
   Tune& tune_;
   Losses losses_;
-  std::vector<Section> sections_;
+  std::vector<WrittenSection> sections_;
   std::vector<std::string> form_;
   WrittenBar current_;
   DistinctTexts unwritable_;
@@ -336,10 +359,12 @@ Tune jazz_tune(std::string_view text) {
   std::string sounding;
   int left_out = 0;
   bool cut = false;
-  const std::vector<const WrittenBar*> played = reader.played(cut);
+  const std::vector<PlayedBar> played = reader.played(cut);
   tune.bars.reserve(played.size());
-  for (const WrittenBar* written : played) {
+  PlayedSections sections;
+  for (const auto& [written, section] : played) {
     std::vector<BarChord> chords = chords_of(written->cells, sounding);
+    sections.play(section, !chords.empty());
     if (chords.empty()) {
       ++left_out;
       continue;
@@ -347,6 +372,7 @@ Tune jazz_tune(std::string_view text) {
     sounding = chords.back().symbol;
     tune.bars.push_back({written->meter, std::move(chords)});
   }
+  tune.sections = sections.sections();
   add_notes(reader.losses(), left_out, tune);
   if (cut) tune.notes.push_back(form_cut_note(reader.written_bars()));
   if (tune.bars.empty()) tune.skipped = "empty chart";

@@ -91,6 +91,9 @@ class MeasureReader {
     for (pugi::xml_node sound : content.children("sound")) read_sound(sound, result.marks);
     for (pugi::xml_node direction : content.children("direction")) {
       for (pugi::xml_node sound : direction.children("sound")) read_sound(sound, result.marks);
+      for (pugi::xml_node type : direction.children("direction-type")) {
+        if (result.rehearsal.empty()) result.rehearsal = text_of(type.child("rehearsal"));
+      }
     }
     return result;
   }

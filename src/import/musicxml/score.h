@@ -27,6 +27,7 @@ struct Measure {
   bool partial() const { return length < Rational::of_fraction(4 * meter.count, meter.unit); }
   std::vector<TimedHarmony> harmonies;  // in the order of the score
   FormMarks marks;
+  std::string rehearsal;  // the measure's first rehearsal mark, which starts a section; may be empty
 };
 
 struct Score {
@@ -42,7 +43,7 @@ struct Score {
 // divisions, the durations of notes (a chord's further notes and grace notes
 // take no time), forward and backup, and a harmony's offset. Repeats and
 // endings come from the barlines, segno, coda, to-coda, Fine, D.C. and D.S.
-// from the sound attributes. The document's own entity declarations are not
+// from the sound attributes, sections from the rehearsal marks. The document's own entity declarations are not
 // expanded. Throws ScoreError when the text is not XML or not a score.
 Score read_score(std::string_view xml);
 

@@ -7,6 +7,7 @@
 
 #include "import/distinct_texts.h"
 #include "import/held_chords.h"
+#include "import/played_sections.h"
 
 namespace sorvo::import::musicxml {
 
@@ -108,6 +109,18 @@ class TuneBuilder {
   DistinctTexts unwritable_;
 };
 
+// Each measure's section: a rehearsal mark starts one, which runs to the
+// next.
+std::vector<BarSection> sections_of(const std::vector<Measure>& measures) {
+  std::vector<BarSection> sections;
+  std::string label;
+  for (const Measure& measure : measures) {
+    if (!measure.rehearsal.empty()) label = measure.rehearsal;
+    sections.push_back({label, !measure.rehearsal.empty()});
+  }
+  return sections;
+}
+
 void add_notes(const Losses& losses, Tune& tune) {
   if (losses.pickup) tune.notes.push_back("pickup bar left out");
   if (losses.chordless_bars > 0) {
@@ -151,11 +164,14 @@ Tune score_tune(const Score& score) {
   // An implicit first measure of a whole bar's length is numbered apart, not a pickup.
   const bool pickup = !score.measures.empty() && score.measures.front().implicit && score.measures.front().partial();
   losses.pickup = pickup;
+  const std::vector<BarSection> measure_sections = sections_of(score.measures);
+  PlayedSections sections;
   std::string sounding;
   for (std::size_t at : order.bars) {
     const Measure& measure = score.measures[at];
     std::vector<BarChord> chords = chords_of(cells[at], sounding);
     if (!chords.empty()) sounding = chords.back().symbol;
+    sections.play(measure_sections[at], !chords.empty() && !(pickup && at == 0));
     if (pickup && at == 0) continue;
     if (chords.empty()) {
       ++losses.chordless_bars;
@@ -164,6 +180,7 @@ Tune score_tune(const Score& score) {
     if (measure.partial()) ++losses.partial_bars;
     tune.bars.push_back({measure.meter, std::move(chords)});
   }
+  tune.sections = sections.sections();
   add_notes(losses, tune);
   if (tune.bars.empty()) tune.skipped = "empty chart";
   return tune;

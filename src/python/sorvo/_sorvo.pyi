@@ -257,6 +257,9 @@ class Tune:
     @property
     def notes(self) -> Optional[str]: ...
     @property
+    def sections(self) -> Optional[str]:
+        """The sections the source marks, in the order played: 'i:4 A:8 A:8 B:8 A:8'; None when it marks none."""
+    @property
     def chart(self) -> Optional[str]:
         """The text of the chart file sorvo-import writes; None for a skipped tune."""
     @property

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "import/played_sections.h"
 
 namespace sorvo::import {
 namespace {
@@ -112,6 +113,27 @@ TEST(IrealChart, AnEmptyChartIsSkipped) {
   EXPECT_EQ(ireal_tune({"Empty", "", "", "C", "   ", std::nullopt}).skipped, "empty chart");
   EXPECT_EQ(ireal_tune({"Words", "", "", "C", "T44<intro> |n |", std::nullopt}).skipped, "empty chart");
 }
+
+// Cases whose expected text is the sections as the metadata table lists them.
+class IrealSectionsTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(IrealSectionsTest, FollowTheBarsAsPlayed) {
+  Tune tune = ireal_tune({"T", "", "", "C", GetParam().music, std::nullopt});
+  EXPECT_EQ(sections_text(tune.sections), GetParam().expected) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, IrealSectionsTest,
+    ::testing::Values(
+        Case{"no marks", "T44C |G7 |", ""},
+        Case{"a repeated A is played twice", "*A{T44C |G7 }*B[F |F ]*A[C |G7 Z", "A:2 A:2 B:2 A:2"},
+        Case{"an intro and a verse", "*i[T44D7 |G7 ]*V[C |C ]*A[F |G Z", "i:2 V:2 A:2"},
+        Case{"endings stay in their section", "*A{T44C |N1G7 }N2C7 ]*B[F Z", "A:2 A:2 B:1"},
+        Case{"a D.C. al Coda goes back to the A and on to the coda",
+             "*A[T44C |D-7 G7 Q]*B[F |<D.C. al Coda>G7 ]*CQ[C7 Z", "A:2 B:2 A:2 C:1"},
+        Case{"bars before the first mark", "T44G7 |*A[C |F Z", ":1 A:2"},
+        Case{"a mark inside a bar starts the next", "T44C *A|D |", ":1 A:1"}),
+    [](const auto& info) { return std::to_string(info.index); });
 
 TEST(IrealChart, ListsSymbolsThatCannotBeWritten) {
   Tune tune = ireal_tune({"T", "", "", "C", "T44B#+ |C |", std::nullopt});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "import/chart_writer.h"
+#include "import/played_sections.h"
 
 namespace sorvo::import {
 namespace {
@@ -62,6 +63,19 @@ TEST(JazzFile, ALabelDefinedTwiceIsTheOneAfterTheSectionBefore) {
       "!!!OTL: Twice\n**jazz\n*>[I,N1,I,N2,A,N1,A,N2]\n*M4/4\n*C:\n"
       "*>I\n1C\n=\n*>N1\n1D7\n=\n*>N2\n1E7\n=\n*>A\n1F\n=\n*>N1\n1G7\n=\n*>N2\n1A7\n==\n";
   EXPECT_EQ(chord_lines(jazz_tune(text)), "|C |D7 |C |E7 |\n|F |G7 |F |A7 |\n");
+}
+
+TEST(JazzFile, KeepsTheSectionsAsTheFormListPlaysThem) {
+  // Endings (N1, N2) go on with the section before them.
+  EXPECT_EQ(sections_text(jazz_tune(with_form).sections), "A:2 A:2 B:2");
+  // A numbered variant (A2) is an A; bars before the first label have none.
+  constexpr std::string_view variants =
+      "!!!OTL: Variants\n**jazz\n*>[A,A,B,A2,Coda]\n*M4/4\n1C\n=\n*>A\n1D-7\n=\n1G7\n=\n*>B\n1F\n=\n"
+      "*>A2\n1E-7\n=\n*>Coda\n1C\n==\n";
+  EXPECT_EQ(sections_text(jazz_tune(variants).sections), ":1 A:2 A:2 B:1 A:1 Coda:1");
+  // Without a form list the sections play as written.
+  EXPECT_EQ(sections_text(jazz_tune("!!!OTL: Plain\n*>Intro\n1C\n=\n*>A\n1D7\n=\n").sections), "Intro:1 A:1");
+  EXPECT_TRUE(jazz_tune("!!!OTL: None\n1C\n=\n").sections.empty());
 }
 
 TEST(JazzFile, WithoutAFormListTheSectionsPlayAsWritten) {

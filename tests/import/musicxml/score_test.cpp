@@ -6,6 +6,7 @@
 
 #include "import/importer.h"
 #include "import/musicxml/archive.h"
+#include "import/played_sections.h"
 #include "support/command.h"
 
 namespace sorvo::import {
@@ -119,6 +120,24 @@ TEST(Musicxml, RepeatsEndingsAndJumpsArePlayedThrough) {
   std::string three_times = barline("right", "<repeat direction=\"backward\" times=\"3\"/>");
   EXPECT_EQ(chord_lines(score({harmony("C", "major") + note(4) + three_times, harmony("D", "minor") + note(4)})),
             "|C |C |C |Dm |\n");
+}
+
+TEST(Musicxml, RehearsalMarksStartSectionsThatFollowTheRepeats) {
+  auto rehearsal = [](const std::string& label) {
+    return "<direction placement=\"above\"><direction-type><rehearsal> " + label +
+           " </rehearsal></direction-type></direction>";
+  };
+  std::string forward = barline("left", "<repeat direction=\"forward\"/>");
+  std::string backward = barline("right", "<repeat direction=\"backward\"/>");
+  // A pickup's mark passes to the first bar.
+  std::string pickup = "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>" +
+                       rehearsal("A") + harmony("G", "dominant") + note(1);
+  std::string text = score({pickup, forward + rehearsal("A") + harmony("C", "major") + note(4),
+                            harmony("G", "dominant") + note(4) + backward,
+                            rehearsal("Bridge") + harmony("F", "major") + note(4)});
+  text.replace(text.find("<measure number=\"1\">"), 20, "<measure number=\"0\" implicit=\"yes\">");
+  EXPECT_EQ(sections_text(imported(text).sections), "A:2 A:2 Bridge:1");
+  EXPECT_TRUE(imported(score({harmony("C", "major") + note(4)})).sections.empty());
 }
 
 TEST(Musicxml, MeasuresNeverPlayedAreReported) {
