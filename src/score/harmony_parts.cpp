@@ -40,8 +40,12 @@ std::optional<std::vector<DegreeChange>> changes(const IntervalList& kind, const
       result.push_back({value, 0, "subtract"});
       continue;
     }
+    // An altered degree is measured from the kind's, an added one from a
+    // dominant chord's.
     for (std::size_t i = 0; i < wanted.size(); ++i) {
-      result.push_back({value, wanted[i].alt(), i == 0 && !has.empty() ? "alter" : "add"});
+      const bool alter = i == 0 && !has.empty();
+      const int from = alter ? has.front().alt() : import::musicxml::dominant_alteration(index);
+      result.push_back({value, wanted[i].alt() - from, alter ? "alter" : "add"});
     }
   }
   return result;

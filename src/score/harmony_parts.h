@@ -17,7 +17,7 @@ namespace sorvo::score {
 // semitones, or one taken away.
 struct DegreeChange {
   int value;              // 1 to 13
-  int alter;              // semitones, -2 to 2
+  int alter;              // semitones from the kind's degree, or a dominant chord's for an added one
   std::string_view type;  // "add", "alter" or "subtract"
   friend bool operator==(const DegreeChange&, const DegreeChange&) = default;
 };

@@ -34,7 +34,7 @@ TEST(HarmonyParts, TheNearestKindAndTheDegreesThatMakeTheChord) {
            Case{"Cdim", "C diminished-seventh 'dim'"},  // the suffix as written
            Case{"G7b9", "G dominant '7b9' add 9/-1"},
            Case{"C69", "C major-sixth '69' add 9/0"},
-           Case{"C7sus", "C suspended-fourth '7sus' add 7/-1"},
+           Case{"C7sus", "C suspended-fourth '7sus' add 7/0"},
            Case{"C7#5#9", "C augmented-seventh '7#5#9' add 9/1"},
            Case{"C13b9", "C dominant-13th '13b9' alter 9/-1"},
            Case{"C:3.b7.b9.#9.#11.b13", "C dominant subtract 5/0 add 9/-1 add 9/1 add 11/1 add 13/-1"},

@@ -37,7 +37,7 @@ inline constexpr std::array<Kind, 31> kinds = {{
     {"major-11th", "3.5.7.9.11"},
     {"minor-11th", "b3.5.b7.9.11"},
     {"dominant-13th", "3.5.b7.9.11.13"},
-    {"major-13th", "3.5.7.9.13"},
+    {"major-13th", "3.5.7.9.11.13"},
     {"minor-13th", "b3.5.b7.9.11.13"},
     {"suspended-second", "2.5"},
     {"suspended-fourth", "4.5"},
@@ -49,5 +49,11 @@ inline constexpr std::array<Kind, 31> kinds = {{
     {"power", "5"},
     {"Tristan", "b3.b5.b7"},
 }};
+
+// A degree a <degree> element adds is measured from a dominant chord (and an
+// altered one the kind does not hold, likewise): major and perfect
+// intervals but for the minor seventh. The alteration of that chord's degree
+// at this index (0 for the root).
+constexpr int dominant_alteration(int index) { return index == 6 ? -1 : 0; }
 
 }  // namespace sorvo::import::musicxml

@@ -38,13 +38,16 @@ std::optional<IntervalList> kind_intervals(const WrittenHarmony& harmony) {
   return interval_list::of_string(*quality);
 }
 
-// Applies one degree; false when it cannot be (a degree out of range, or
-// taking away the root).
-bool apply(const Degree& degree, IntervalList& intervals) {
+// Applies one degree to the chord's notes, starting from the kind's; false
+// when it cannot be (a degree or alteration out of range, or taking away the
+// root). An added degree is measured from a dominant chord, an altered one
+// from the note the kind holds (from a dominant chord's where it holds none);
+// either replaces what the chord holds of that degree only when altering.
+bool apply(const Degree& degree, const IntervalList& kind, IntervalList& intervals) {
   std::optional<int> value = whole_number(degree.value);
   std::optional<int> alter = utils::trimmed(degree.alter).empty() ? 0 : whole_number(degree.alter);
   std::string_view type = utils::trimmed(degree.type);
-  if (!value || !alter || *value < 1 || *value > 13 || *alter < -2 || *alter > 2) return false;
+  if (!value || !alter || *value < 1 || *value > 13) return false;
   const int index = *value - 1;
   auto same_degree = [&](Interval interval) { return interval.i() == index; };
   if (type == "subtract") {
@@ -53,7 +56,11 @@ bool apply(const Degree& degree, IntervalList& intervals) {
     return true;
   }
   if (type != "add" && type != "alter") return false;
-  const Interval changed = Interval::of_i_alt(index, *alter);
+  int base = dominant_alteration(index);
+  if (auto held = std::ranges::find_if(kind, same_degree); type == "alter" && held != kind.end()) base = held->alt();
+  const int alteration = base + *alter;
+  if (alteration < -2 || alteration > 2) return false;
+  const Interval changed = Interval::of_i_alt(index, alteration);
   if (type == "alter") std::erase_if(intervals, same_degree);
   if (std::ranges::find(intervals, changed) == intervals.end()) {
     intervals.insert(std::ranges::upper_bound(intervals, changed), changed);
@@ -118,12 +125,16 @@ std::optional<HarmonyReading> read_harmony(const WrittenHarmony& harmony) {
   if (!root) return std::nullopt;
   HarmonyReading reading;
   bool lost = false;
-  std::optional<IntervalList> intervals = kind_intervals(harmony);
+  // Kind "other" is spelled by its added degrees alone; without any, by its
+  // printed text where that is a chord quality.
+  const bool spelled_by_degrees = utils::trimmed(harmony.kind) == "other" && !harmony.degrees.empty();
+  std::optional<IntervalList> intervals = spelled_by_degrees ? IntervalList{} : kind_intervals(harmony);
   if (!intervals) {
-    intervals = interval_list::of_string("3.5");
+    intervals = utils::trimmed(harmony.kind) == "other" ? IntervalList{} : interval_list::of_string("3.5");
     lost = true;
   }
-  for (const Degree& degree : harmony.degrees) lost = !apply(degree, *intervals) || lost;
+  const IntervalList kind = *intervals;
+  for (const Degree& degree : harmony.degrees) lost = !apply(degree, kind, *intervals) || lost;
   if (intervals->empty()) intervals->push_back(Interval::of_i_alt(0, 0));
   bool bass_lost = false;
   std::string bass = bass_of(harmony, *root, *intervals, bass_lost);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "chords/chord.h"
+#include "chords/interval_list.h"
+
 namespace sorvo::import::musicxml {
 namespace {
 
@@ -22,7 +25,7 @@ TEST(MusicxmlHarmony, EveryKindIsReadAsTheChordOfItsNotes) {
                         Case{"major-minor", "CmMaj7"}, Case{"major-sixth", "C6"}, Case{"minor-sixth", "Cm6"},
                         Case{"dominant-ninth", "C9"}, Case{"major-ninth", "CMaj9"}, Case{"minor-ninth", "Cm9"},
                         Case{"dominant-11th", "C:3.5.b7.9.11"}, Case{"major-11th", "C:3.5.7.9.11"},
-                        Case{"minor-11th", "Cm11"}, Case{"dominant-13th", "C13"}, Case{"major-13th", "C:3.5.7.9.13"},
+                        Case{"minor-11th", "Cm11"}, Case{"dominant-13th", "C13"}, Case{"major-13th", "C:3.5.7.9.11.13"},
                         Case{"minor-13th", "C:b3.5.b7.9.11.13"}, Case{"suspended-second", "C:2.5"},
                         Case{"suspended-fourth", "Csus"}, Case{"Neapolitan", "C"}, Case{"Italian", "C:3.b7"},
                         Case{"French", "C7b5"}, Case{"German", "C7"}, Case{"pedal", "C:1"}, Case{"power", "C:5"},
@@ -52,12 +55,104 @@ TEST(MusicxmlHarmony, RootsBassesInversionsAndDegrees) {
   }
 }
 
+// The notes of the chord read, above its root: "b3.5.7".
+std::string notes(const WrittenHarmony& harmony) {
+  std::optional<HarmonyReading> reading = read_harmony(harmony);
+  if (!reading) return "(none)";
+  return interval_list::to_string(Chord::of_string(reading->symbol).intervals());
+}
+
+// An altered degree moves the note the kind holds; an added one is measured
+// from a dominant chord (its seventh is minor); a subtracted one takes away
+// what the kind holds of that degree; kind "other" holds its added degrees
+// alone. The 11th and 13th chords hold every degree up to theirs.
+TEST(MusicxmlHarmony, DegreesChangeTheKindsNotesAsTheStandardSays) {
+  struct Case {
+    std::string kind;
+    std::vector<Degree> degrees;
+    std::string notes;
+  };
+  for (const Case& c : {
+           // Alterations, from the kind's own degree.
+           Case{"minor", {{"3", "1", "alter"}}, "3.5"},
+           Case{"minor", {{"3", "-1", "alter"}}, "bb3.5"},
+           Case{"major", {{"3", "-1", "alter"}}, "b3.5"},
+           Case{"major", {{"5", "1", "alter"}}, "3.#5"},
+           Case{"diminished", {{"5", "1", "alter"}}, "b3.5"},
+           Case{"augmented", {{"5", "-1", "alter"}}, "3.5"},
+           Case{"minor-seventh", {{"7", "1", "alter"}}, "b3.5.7"},
+           Case{"dominant", {{"7", "1", "alter"}}, "3.5.7"},
+           Case{"major-seventh", {{"7", "-1", "alter"}}, "3.5.b7"},
+           Case{"half-diminished", {{"5", "1", "alter"}}, "b3.5.b7"},
+           Case{"augmented-seventh", {{"5", "-1", "alter"}}, "3.5.b7"},
+           Case{"dominant", {{"5", "-1", "alter"}}, "3.b5.b7"},
+           Case{"dominant-ninth", {{"9", "-1", "alter"}}, "3.5.b7.b9"},
+           Case{"dominant-13th", {{"9", "1", "alter"}, {"11", "1", "alter"}}, "3.5.b7.#9.#11.13"},
+           Case{"minor-sixth", {{"6", "-1", "alter"}}, "b3.5.b6"},
+           Case{"dominant", {{"7", "0", "alter"}}, "3.5.b7"},
+           // An alteration the kind has no note for is measured as an addition.
+           Case{"minor-seventh", {{"9", "-1", "alter"}}, "b3.5.b7.b9"},
+           Case{"major", {{"7", "0", "alter"}}, "3.5.b7"},
+           // Additions, from a dominant chord.
+           Case{"major", {{"7", "0", "add"}}, "3.5.b7"},
+           Case{"major", {{"7", "1", "add"}}, "3.5.7"},
+           Case{"minor", {{"7", "0", "add"}}, "b3.5.b7"},
+           Case{"suspended-fourth", {{"7", "0", "add"}}, "4.5.b7"},
+           Case{"suspended-fourth", {{"7", "0", "add"}, {"9", "0", "add"}}, "4.5.b7.9"},
+           Case{"suspended-second", {{"7", "", "add"}}, "2.5.b7"},
+           Case{"major", {{"9", "0", "add"}}, "3.5.9"},
+           Case{"major", {{"2", "0", "add"}}, "2.3.5"},
+           Case{"major-seventh", {{"11", "1", "add"}}, "3.5.7.#11"},
+           Case{"dominant", {{"13", "-1", "add"}}, "3.5.b7.b13"},
+           Case{"major", {{"6", "0", "add"}}, "3.5.6"},
+           Case{"minor-seventh", {{"11", "0", "add"}}, "b3.5.b7.11"},
+           // Subtractions.
+           Case{"major", {{"5", "", "subtract"}}, "3"},
+           Case{"dominant", {{"5", "0", "subtract"}}, "3.b7"},
+           Case{"minor-seventh", {{"3", "0", "subtract"}}, "5.b7"},
+           Case{"dominant-13th", {{"11", "0", "subtract"}}, "3.5.b7.9.13"},
+           Case{"major", {{"3", "", "subtract"}, {"4", "", "add"}}, "4.5"},
+           // Kind "other": only the added degrees.
+           Case{"other", {{"3", "0", "add"}, {"5", "1", "add"}}, "3.#5"},
+           Case{"other", {{"4", "0", "add"}, {"7", "0", "add"}}, "4.b7"},
+           Case{"other", {{"5", "0", "add"}}, "5"},
+           // The 11th and 13th chords by their definitions.
+           Case{"major-13th", {}, "3.5.7.9.11.13"},
+           Case{"dominant-13th", {}, "3.5.b7.9.11.13"},
+           Case{"minor-13th", {}, "b3.5.b7.9.11.13"},
+           Case{"major-11th", {}, "3.5.7.9.11"},
+       }) {
+    std::string changes;
+    for (const Degree& degree : c.degrees) changes += " " + degree.type + " " + degree.value + "/" + degree.alter;
+    EXPECT_EQ(notes({"C", "", c.kind, "", c.degrees, "", "", ""}), c.notes) << c.kind << changes;
+  }
+  // As chord symbols: the minor triad with its third raised is C major, the
+  // minor seventh with its seventh raised the minor-major seventh.
+  EXPECT_EQ(symbol({"C", "", "minor", "", {{"3", "1", "alter"}}, "", "", ""}), "C");
+  EXPECT_EQ(symbol({"C", "", "minor-seventh", "", {{"7", "1", "alter"}}, "", "", ""}), "CmMaj7");
+  EXPECT_EQ(symbol({"C", "", "suspended-fourth", "", {{"7", "0", "add"}}, "", "", ""}), "C7sus");
+}
+
+// Degrees that cannot be applied leave the chord as it was and are named in
+// the note: an alteration beyond a double sharp or flat, a degree out of
+// range, an unknown type, taking away the root.
+TEST(MusicxmlHarmony, DegreesThatCannotBeAppliedAreReported) {
+  for (const Degree& degree : {Degree{"3", "-2", "alter"}, Degree{"14", "0", "add"}, Degree{"0", "0", "add"},
+                               Degree{"5", "x", "alter"}, Degree{"5", "1", "change"}, Degree{"1", "", "subtract"}}) {
+    std::optional<HarmonyReading> reading = read_harmony({"C", "", "minor", "", {degree}, "", "", ""});
+    ASSERT_TRUE(reading) << degree.value;
+    EXPECT_EQ(reading->symbol, "Cm") << degree.value << " " << degree.alter << " " << degree.type;
+    EXPECT_TRUE(reading->note) << degree.value;
+  }
+}
+
 TEST(MusicxmlHarmony, WhatCannotBeCarriedOverIsNamedInTheNote) {
   std::optional<HarmonyReading> other = read_harmony({"C", "", "other", "weird", {}, "", "", ""});
   ASSERT_TRUE(other);
-  EXPECT_EQ(other->symbol, "C");
-  EXPECT_EQ(other->note, "Cweird read as C");
-  EXPECT_EQ(read_harmony({"C", "", "other", "", {}, "", "", ""})->note, "C other read as C");
+  // Kind "other" with no degree holds the root alone.
+  EXPECT_EQ(other->symbol, "C:1");
+  EXPECT_EQ(other->note, "Cweird read as C:1");
+  EXPECT_EQ(read_harmony({"C", "", "other", "", {}, "", "", ""})->note, "C other read as C:1");
   // The printed text of an unknown kind is read where it is a quality.
   EXPECT_EQ(symbol({"D", "", "other", "m7", {}, "", "", ""}), "Dm7");
   std::optional<HarmonyReading> rootless = read_harmony({"C", "", "major", "", {{"1", "", "subtract"}, {"6", "-1", "add"}}, "", "", ""});
