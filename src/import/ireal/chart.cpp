@@ -11,6 +11,7 @@
 #include "import/chord_symbol.h"
 #include "import/distinct_texts.h"
 #include "import/form_player.h"
+#include "import/form_words.h"
 #include "import/held_chords.h"
 #include "import/ireal/timing.h"
 #include "import/ireal/tokens.h"
@@ -47,75 +48,13 @@ struct Losses {
   std::vector<std::string> shortened;
 };
 
-// A D.C. or D.S. and what it ends with, as a comment writes it.
-struct JumpMark {
-  Jump jump = Jump::none;
-  JumpEnd end = JumpEnd::coda_and_fine;
-  int ending = 0;
-};
-
-// The words of a comment, split at blanks; a leading "*NN" only places the
-// text on the page.
-std::vector<std::string_view> words_of(std::string_view text) {
+// A comment's text without a leading "*NN", which only places it on the page.
+std::string_view comment_words(std::string_view text) {
   if (text.size() >= 3 && text[0] == '*' && std::isdigit(static_cast<unsigned char>(text[1])) &&
       std::isdigit(static_cast<unsigned char>(text[2]))) {
     text.remove_prefix(3);
   }
-  std::vector<std::string_view> words;
-  for (std::size_t at = text.find_first_not_of(' '); at != std::string_view::npos; at = text.find_first_not_of(' ', at)) {
-    std::size_t end = std::min(text.find(' ', at), text.size());
-    words.push_back(text.substr(at, end - at));
-    at = end;
-  }
-  return words;
-}
-
-std::string lowered(std::string_view word) {
-  std::string text(word);
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
-}
-
-// D.C., D.S., with or without their dots.
-Jump jump_named(std::string_view word) {
-  std::string letters;
-  for (char c : word) {
-    if (c != '.') letters += c;
-  }
-  if (letters == "DC") return Jump::da_capo;
-  if (letters == "DS") return Jump::dal_segno;
-  return Jump::none;
-}
-
-// Charts write the jump first ("D.S. al Coda", "DC al fine", "D.C. on cue")
-// or after other words when an "al" follows ("After solos, D.C. al Fine");
-// "After DS: cymbals" and "only PERC on D.S." are no jumps. After "al": Coda,
-// Fine or an ending ("2nd ending", "3rd End.").
-JumpMark jump_of(const std::vector<std::string_view>& words) {
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    Jump jump = jump_named(words[i]);
-    bool then_al = i + 1 < words.size() && lowered(words[i + 1]).starts_with("al");
-    if (jump == Jump::none || !(i == 0 || then_al)) continue;
-    JumpMark mark{jump};
-    if (!then_al || i + 2 >= words.size()) return mark;
-    std::string end = lowered(words[i + 2]);
-    if (end.starts_with("coda")) mark.end = JumpEnd::coda;
-    if (end.starts_with("fine")) mark.end = JumpEnd::fine;
-    if (end.size() >= 3 && end[0] >= '1' && end[0] <= '9' && std::isalpha(static_cast<unsigned char>(end[1]))) {
-      mark.end = JumpEnd::fine;
-      mark.ending = end[0] - '0';
-    }
-    return mark;
-  }
-  return {};
-}
-
-// "Fine" as a word of its own, in any case, and not "al Fine".
-bool says_fine(const std::vector<std::string_view>& words) {
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (lowered(words[i]) == "fine" && (i == 0 || lowered(words[i - 1]) != "al")) return true;
-  }
-  return false;
 }
 
 std::uint8_t times_written(std::string_view text) {
@@ -222,10 +161,10 @@ class BarBuilder {
   void add(const CodaSign&) { marks_.to_coda = marks_.coda = true; }
   void add(const EndMark&) { end_marks_.push_back(chart_.form.size()); }
   void add(const Comment& comment) {
-    std::vector<std::string_view> words = words_of(comment.text);
-    if (JumpMark jump = jump_of(words); jump.jump != Jump::none) {
-      pending_jump_ = jump;
-    } else if (says_fine(words)) {
+    const FormWords said = form_words(comment_words(comment.text));
+    if (said.jump.jump != Jump::none) {
+      pending_jump_ = said.jump;
+    } else if (said.fine) {
       marks_.fine = true;
     }
     if (std::uint8_t times = times_written(comment.text)) marks_.times_written = times;
