@@ -4,6 +4,7 @@
 #include <optional>
 #include <pugixml.hpp>
 
+#include "import/form_words.h"
 #include "import/musicxml/error.h"
 #include "import/musicxml/numbers.h"
 #include "theory/errors.h"
@@ -114,15 +115,47 @@ class MeasureReader {
         position = std::max(Rational(), position - duration(child));
       } else if (name == "harmony" && child.child("root")) {
         // (A harmony without a root names a function, a roman numeral, not a chord.)
-        Rational onset = position;
-        if (std::optional<Rational> offset = decimal(child.child_value("offset"))) onset += *offset / divisions_;
-        result.harmonies.push_back({std::max(Rational(), onset), written_harmony(child)});
+        result.harmonies.push_back({onset(child, position), written_harmony(child)});
+      } else if (name == "direction") {
+        read_words(child, position, result);
       }
       end = std::max(end, position);
     }
     result.meter = meter_;
+    result.repeated_bars = repeated_bars_;
+    // Voices that stop short of the meter leave the rest of the bar silent;
+    // only a measure not counted as a bar is as short as its music.
     Rational meter_length = Rational::of_fraction(4 * meter_.count, meter_.unit);
-    result.length = end > Rational() ? end : meter_length;
+    result.length = result.implicit && end > Rational() ? end : std::max(end, meter_length);
+  }
+
+  // Where an element with an <offset> takes effect.
+  Rational onset(pugi::xml_node element, Rational position) const {
+    if (std::optional<Rational> offset = decimal(element.child_value("offset"))) position += *offset / divisions_;
+    return std::max(Rational(), position);
+  }
+
+  // Jumps, Fine, to-coda, coda and no-chord marks written in words; other
+  // words are the score's text.
+  void read_words(pugi::xml_node direction, Rational position, Measure& result) {
+    for (pugi::xml_node type : direction.children("direction-type")) {
+      for (pugi::xml_node words : type.children("words")) {
+        const FormWords said = form_words(words.child_value());
+        if (said.jump.jump != Jump::none) {
+          result.marks.jump = said.jump.jump;
+          result.marks.jump_end = said.jump.end;
+          result.marks.jump_ending = static_cast<std::uint8_t>(said.jump.ending);
+        }
+        result.marks.fine = result.marks.fine || said.fine;
+        result.marks.to_coda = result.marks.to_coda || said.to_coda;
+        result.marks.coda = result.marks.coda || said.coda;
+        if (said.no_chord) {
+          WrittenHarmony none;
+          none.kind = "none";
+          result.harmonies.push_back({onset(direction, position), none});
+        }
+      }
+    }
   }
 
   void read_attributes(pugi::xml_node attributes) {
@@ -130,6 +163,14 @@ class MeasureReader {
     if (divisions && *divisions > Rational()) divisions_ = *divisions;
     if (std::optional<Meter> meter = meter_of(attributes.child("time"))) meter_ = *meter;
     if (key_.empty() && attributes.child("key")) key_ = key_of(attributes.child("key"));
+    for (pugi::xml_node style : attributes.children("measure-style")) {
+      pugi::xml_node repeat = style.child("measure-repeat");
+      if (!repeat) continue;
+      // The sign's number is the bars it repeats, one where it gives none.
+      std::optional<int> bars = whole_number(repeat.child_value());
+      const bool starts = std::string_view(repeat.attribute("type").value()) == "start";
+      repeated_bars_ = starts ? (bars && *bars >= 1 && *bars <= 16 ? *bars : 1) : 0;
+    }
   }
 
   Rational duration(pugi::xml_node element) const {
@@ -186,6 +227,7 @@ class MeasureReader {
   Rational divisions_ = 1;
   std::vector<int> open_ending_;
   int last_pass_ = 0;
+  int repeated_bars_ = 0;  // the measure-repeat sign in force
 };
 
 bool holds_harmony(pugi::xml_node content) {

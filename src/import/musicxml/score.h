@@ -22,8 +22,11 @@ struct TimedHarmony {
 
 struct Measure {
   Meter meter;
-  Rational length;        // in quarter notes: as far as its music reaches, else the meter's
+  // In quarter notes: the meter's, or as far as the music reaches where it
+  // runs further; an implicit measure's as far as its music reaches.
+  Rational length;
   bool implicit = false;  // not counted as a bar: a pickup or a part of a bar
+  int repeated_bars = 0;  // a measure-repeat sign: plays again the bars this many back
   bool partial() const { return length < Rational::of_fraction(4 * meter.count, meter.unit); }
   std::vector<TimedHarmony> harmonies;  // in the order of the score
   FormMarks marks;
@@ -43,7 +46,9 @@ struct Score {
 // divisions, the durations of notes (a chord's further notes and grace notes
 // take no time), forward and backup, and a harmony's offset. Repeats and
 // endings come from the barlines, segno, coda, to-coda, Fine, D.C. and D.S.
-// from the sound attributes, sections from the rehearsal marks. The document's own entity declarations are not
+// from the sound attributes and from directions that write them in words,
+// where a no-chord written in words ("N.C.") is a harmony of kind "none";
+// sections from the rehearsal marks. The document's own entity declarations are not
 // expanded. Throws ScoreError when the text is not XML or not a score.
 Score read_score(std::string_view xml);
 

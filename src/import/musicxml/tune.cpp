@@ -161,18 +161,26 @@ Tune score_tune(const Score& score) {
   if (order.cut_short) losses.form_cut = score.measures.size();
   losses.unplayed = std::move(order.unplayed);
 
-  // An implicit first measure of a whole bar's length is numbered apart, not a pickup.
+  // An implicit first measure of a whole bar's length is numbered apart, not
+  // a pickup. The pickup that opens the tune is left out, its chord sounding
+  // on into the first bar; where the form comes back to it, it is played.
   const bool pickup = !score.measures.empty() && score.measures.front().implicit && score.measures.front().partial();
   losses.pickup = pickup;
   const std::vector<BarSection> measure_sections = sections_of(score.measures);
   PlayedSections sections;
   std::string sounding;
-  for (std::size_t at : order.bars) {
+  for (std::size_t played = 0; played < order.bars.size(); ++played) {
+    const std::size_t at = order.bars[played];
     const Measure& measure = score.measures[at];
     std::vector<BarChord> chords = chords_of(cells[at], sounding);
+    const std::size_t back = static_cast<std::size_t>(measure.repeated_bars);
+    if (measure.harmonies.empty() && back > 0 && back <= tune.bars.size()) {
+      chords = tune.bars[tune.bars.size() - back].chords;
+    }
     if (!chords.empty()) sounding = chords.back().symbol;
-    sections.play(measure_sections[at], !chords.empty() && !(pickup && at == 0));
-    if (pickup && at == 0) continue;
+    const bool left_out = pickup && played == 0;
+    sections.play(measure_sections[at], !chords.empty() && !left_out);
+    if (left_out) continue;
     if (chords.empty()) {
       ++losses.chordless_bars;
       continue;

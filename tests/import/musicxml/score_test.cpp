@@ -150,6 +150,85 @@ TEST(Musicxml, MeasuresNeverPlayedAreReported) {
   EXPECT_EQ(tune.notes, std::vector<std::string>{"bar 4 never played: after the Fine"});
 }
 
+// A direction with words, placed where it stands among the notes.
+std::string words(const std::string& text) {
+  return "<direction><direction-type><words>" + text + "</words></direction-type></direction>";
+}
+
+TEST(Musicxml, ABarIsAsLongAsItsMeterWhereItsVoicesStopShort) {
+  // Two voices end on beat 3 of a 4/4 bar: the chord on beat 3 stays there.
+  std::string voices = harmony("C", "major") + note(1) + note(1) + "<backup><duration>1</duration></backup>" +
+                       note(1) + harmony("G", "dominant") + note(1);
+  ImportedTune tune = imported(score({voices, harmony("F", "major") + note(4)}));
+  EXPECT_EQ(tune.chart_text.substr(tune.chart_text.find("\n\n") + 2), "|C G7 |F |\n");
+  EXPECT_TRUE(tune.notes.empty());
+  // Music that runs past the meter lengthens the bar.
+  EXPECT_EQ(chord_lines(score({harmony("C", "major") + note(4) + harmony("G", "dominant") + note(4)})), "|C G7 |\n");
+  // A short measure not counted as a bar stays as short as its music.
+  std::string split = score({harmony("C", "major") + note(4), harmony("D", "minor") + note(3),
+                             harmony("G", "dominant") + note(1), harmony("C", "major") + note(4)});
+  split.replace(split.find("<measure number=\"3\">"), 20, "<measure number=\"X\" implicit=\"yes\">");
+  ImportedTune parts = imported(split);
+  EXPECT_EQ(parts.notes, std::vector<std::string>{"1 partial bar stretched to the meter"});
+}
+
+TEST(Musicxml, APickupIsPlayedWheneverARepeatComesBackToIt) {
+  std::string text = score({harmony("G", "dominant") + note(1), harmony("C", "major") + note(4),
+                            harmony("D", "minor") + note(3) + barline("right", "<repeat direction=\"backward\"/>"),
+                            harmony("F", "major") + note(4)});
+  text.replace(text.find("<measure number=\"1\">"), 20, "<measure number=\"0\" implicit=\"yes\">");
+  ImportedTune tune = imported(text);
+  EXPECT_EQ(tune.chart_text.substr(tune.chart_text.find("\n\n") + 2), "|C |Dm |G7 |C |\n|Dm |F |\n");
+  EXPECT_EQ(tune.notes, (std::vector<std::string>{"pickup bar left out", "1 partial bar stretched to the meter"}));
+}
+
+TEST(Musicxml, JumpsMarksAndNoChordsWrittenInWords) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> measures;
+    std::string bars;
+  };
+  std::string c = harmony("C", "major") + note(4);
+  std::string d = harmony("D", "minor") + note(4);
+  std::string e = harmony("E", "minor") + note(4);
+  std::string f = harmony("F", "major") + note(4);
+  std::string segno = "<direction><sound segno=\"s\"/></direction>";
+  for (const Case& k : {
+           Case{"D.C. al Fine", {c, d + words("Fine"), e + words("D.C. al Fine"), f}, "|C |Dm |Em |C |\n|Dm |\n"},
+           Case{"DC al fine in lower case", {c, d + words("fine"), e + words("dc al fine")}, "|C |Dm |Em |C |\n|Dm |\n"},
+           Case{"D.S. al Coda", {c, segno + d + words("To Coda"), e + words("D.S. al Coda"), words("Coda") + f},
+                "|C |Dm |Em |Dm |\n|F |\n"},
+           Case{"D.C. al Coda", {c + words("To Coda"), d + words("D.C. al Coda"), words("CODA") + f},
+                "|C |Dm |C |F |\n"},
+           Case{"D.S. al Fine", {c, segno + d, e + words("Fine"), f + words("D.S. al Fine")},
+                "|C |Dm |Em |F |\n|Dm |Em |\n"},
+           Case{"other words stay text", {c + words("Swing"), d + words("rit.")}, "|C |Dm |\n"},
+           Case{"N.C. holds the chord before", {c, harmony("G", "dominant") + note(2) + words("N.C.") + note(2)},
+                "|C |G7 |\n"},
+       }) {
+    EXPECT_EQ(chord_lines(score(k.measures)), k.bars) << k.name;
+  }
+  ImportedTune tune =
+      imported(score({c, words("N.C.") + note(4), harmony("D", "minor") + note(2) + words("n.c.") + note(2)}));
+  EXPECT_EQ(chord_lines(score({c, words("N.C.") + note(4)})), "|C |C |\n");
+  EXPECT_EQ(tune.notes, std::vector<std::string>{"2 no-chord marks held the chord before"});
+}
+
+TEST(Musicxml, AMeasureRepeatSignPlaysTheBarsItRepeats) {
+  auto sign = [](const std::string& type, const std::string& bars) {
+    return "<attributes><measure-style><measure-repeat type=\"" + type + "\">" + bars +
+           "</measure-repeat></measure-style></attributes>";
+  };
+  std::string rest = "<note><rest measure=\"yes\"/><duration>4</duration></note>";
+  EXPECT_EQ(chord_lines(score({harmony("C", "major") + note(2) + harmony("A", "minor") + note(2), sign("start", "1") + rest,
+                               rest, sign("stop", "") + harmony("F", "major") + note(4)})),
+            "|C Am |C Am |C Am |F |\n");
+  // Two bars repeated by one sign.
+  EXPECT_EQ(chord_lines(score({harmony("C", "major") + note(4), harmony("G", "dominant") + note(4),
+                               sign("start", "2") + rest, rest, sign("stop", "") + harmony("F", "major") + note(4)})),
+            "|C |G7 |C |G7 |\n|F |\n");
+}
+
 TEST(Musicxml, TitleKeyTempoTimewiseScoresAndTheFirstPartWithChords) {
   std::string head = "<work><work-title>Blue Day</work-title></work><movement-title>Other</movement-title>"
                      "<identification><creator type=\"lyricist\">A</creator><creator type=\"composer\">B. Writer</creator>"
