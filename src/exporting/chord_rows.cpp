@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "chords/chord_qualities.h"
+
 namespace sorvo::exporting {
 namespace {
 
@@ -94,7 +96,7 @@ std::vector<std::vector<std::string>> chord_rows(const std::string& file, const 
                     std::to_string(written.onset - bar_start + 1),
                     std::to_string(written.onset),
                     std::to_string(written.duration),
-                    std::string(chart.symbol(written)),
+                    chord_qualities::shown_symbol(chart.symbol(written), parsed.original()),
                     parsed.root().to_string(),
                     bass == parsed.root() ? "" : bass.to_string(),
                     std::string(kind_word(parsed)),

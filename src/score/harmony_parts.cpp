@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "chords/chord_qualities.h"
 #include "chords/interval_list.h"
 #include "import/musicxml/chord_kinds.h"
 
@@ -80,14 +81,12 @@ HarmonyParts harmony_parts(const Chord& chord, std::string_view symbol) {
       parts.degrees = std::move(*degrees);
     }
   }
-  std::string_view suffix = symbol.substr(chord.root().to_string().size());
+  // A list of intervals with a name is printed by name; one without, by
+  // the kind and degrees alone.
+  const std::string shown = chord_qualities::shown_symbol(symbol, chord);
+  std::string_view suffix = std::string_view(shown).substr(chord.root().to_string().size());
   suffix = suffix.substr(0, suffix.find('/'));
-  if (!suffix.starts_with(':')) {
-    parts.text = std::string(suffix);
-  } else if (!chord.type_name().starts_with(':')) {
-    // A list of intervals the chord table has a name for: printed by name.
-    parts.text = chord.type_name();
-  }
+  if (!suffix.starts_with(':')) parts.text = std::string(suffix);
   if (chord.bass() != chord.root()) parts.bass = chord.bass();
   return parts;
 }

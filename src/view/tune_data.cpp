@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "chords/chord_qualities.h"
 #include "report/json_string.h"
 #include "view/explanation.h"
 
@@ -34,12 +35,13 @@ std::uint32_t shown_chords(const AnalysedChart& chart) {
   return shown;
 }
 
-// The chart's symbols, each once, and the written chords, each as [bar,
-// onset, beats, symbol, chord].
+// The chart's symbols, each once (an interval list by its name), and the
+// written chords, each as [bar, onset, beats, symbol, chord].
 void append_written(std::string& out, const AnalysedChart& chart) {
   out += "\"symbols\":[";
   for (std::size_t i = 0; i < chart.symbols.size(); ++i) {
-    out += (i == 0 ? "" : ",") + script_safe_string(chart.symbols[i].text);
+    const ChordSymbol& symbol = chart.symbols[i];
+    out += (i == 0 ? "" : ",") + script_safe_string(chord_qualities::shown_symbol(symbol.text, symbol.chord.original()));
   }
   out += "],\"written\":[";
   bool first = true;

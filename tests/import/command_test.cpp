@@ -86,10 +86,10 @@ TEST(ImportCommand, PlaysStandardsOnceThroughAtTheirKnownLengths) {
 TEST(ImportCommand, ASkippedTuneIsReportedAndTheOthersWritten) {
   TempDir dir;
   std::string input = dir.write("list.txt", "irealb://Nothing=Me==Swing=C==%20%20%20==0=0===" +
-                                                song("Tune", "T44B#+ |") + "===" + song("Tune", "T44C |") + "===L\n");
+                                                song("Tune", "T44C4 |") + "===" + song("Tune", "T44C |") + "===L\n");
   CommandResult result = run_import({"-o", dir.path(), input});
   EXPECT_EQ(result.out, "skipped \"Nothing\" (" + input + "): empty chart\n" + "skipped \"Tune\" (" + input +
-                            "): cannot write B#+; 1 bar without a chord left out\n" + dir.path() + "/tune.vrel: 1 bar\n");
+                            "): cannot write C4; 1 bar without a chord left out\n" + dir.path() + "/tune.vrel: 1 bar\n");
   EXPECT_EQ(result.status, 1);
 }
 

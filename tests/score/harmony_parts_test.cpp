@@ -37,7 +37,9 @@ TEST(HarmonyParts, TheNearestKindAndTheDegreesThatMakeTheChord) {
            Case{"C7sus", "C suspended-fourth '7sus' add 7/0"},
            Case{"C7#5#9", "C augmented-seventh '7#5#9' add 9/1"},
            Case{"C13b9", "C dominant-13th '13b9' alter 9/-1"},
-           Case{"C:3.b7.b9.#9.#11.b13", "C dominant subtract 5/0 add 9/-1 add 9/1 add 11/1 add 13/-1"},
+           // A list is printed by the name musicians write for it, where it has one.
+           Case{"C:3.b7.b9.#9.#11.b13", "C dominant '7alt' subtract 5/0 add 9/-1 add 9/1 add 11/1 add 13/-1"},
+           Case{"C:3.5.b7.b13/E", "C dominant '7b13' add 13/-1 /E"},
            Case{"C:1", "C pedal"},
            Case{"C:3.5.b7.#9", "C dominant '7#9' add 9/1"},  // named as the chord table names it
            Case{"C7/E", "C dominant '7' /E"},

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "chords/chord_qualities.h"
 #include "import/chord_symbol.h"
 #include "import/distinct_texts.h"
 #include "import/form_player.h"
@@ -16,7 +17,9 @@
 #include "import/ireal/timing.h"
 #include "import/ireal/tokens.h"
 #include "import/played_sections.h"
+#include "import/qualities.h"
 #include "import/titles.h"
+#include "theory/utils.h"
 
 namespace sorvo::import {
 
@@ -101,14 +104,21 @@ class BarBuilder {
       written.root = last_chord_->root;
       written.quality = last_chord_->quality;
     }
+    std::string text = written.root + written.quality + (written.text.empty() ? "" : "*" + written.text + "*") +
+                       (written.bass.empty() ? "" : "/" + written.bass);
+    // The chord's own text names it where it is a quality ("m7", "-^").
+    const std::string own_quality = qualities::from_word_spelling(utils::trimmed(written.text));
+    const bool own_text_read = !utils::trimmed(written.text).empty() && chord_qualities::intervals(own_quality);
+    if (own_text_read) written.quality = own_quality;
     last_chord_ = written;
-    std::string text = written.root + written.quality + (written.bass.empty() ? "" : "/" + written.bass);
     std::optional<SymbolReading> reading = chord_symbol(written.root, written.quality, written.bass);
     if (!reading) {
       unwritable_.add(text);
       return current_.cells.push_back(WrittenCell{true, "", chord.small});
     }
-    if (reading->shortened) losses_.shortened.push_back(text + " read as " + reading->symbol);
+    if (reading->shortened || reading->respelled || (!written.text.empty() && !own_text_read)) {
+      losses_.shortened.push_back(text + " read as " + reading->symbol);
+    }
     current_.cells.push_back(WrittenCell{true, reading->symbol, chord.small});
   }
   void add(const EmptyCell&) { current_.cells.push_back(WrittenCell{}); }

@@ -132,16 +132,28 @@ class Reader {
     return text.size() > 1 && (text[1] == 'b' || text[1] == '#') ? 2 : 1;
   }
 
+  // The length of a chord's own text at the start of the text, stars
+  // included ("*-^*"); 0 when there is none. It ends at the next star
+  // within the bar.
+  static std::size_t own_text_length(std::string_view text) {
+    if (!text.starts_with('*')) return 0;
+    std::size_t close = text.find_first_of("*|[]{}Z", 1);
+    return close != std::string_view::npos && text[close] == '*' ? close + 1 : 0;
+  }
+
   void read_chord() {
     std::size_t root = rest_.front() == 'W' ? 1 : note_length(rest_);
     std::size_t quality = quality_length(rest_.substr(root));
-    std::size_t bass = rest_.substr(root + quality).starts_with('/') ? note_length(rest_.substr(root + quality + 1)) : 0;
+    std::size_t own_text = own_text_length(rest_.substr(root + quality));
+    std::size_t before_bass = root + quality + own_text;
+    std::size_t bass = rest_.substr(before_bass).starts_with('/') ? note_length(rest_.substr(before_bass + 1)) : 0;
     std::string_view text = rest_;
-    skip(root + quality + (bass > 0 ? 1 + bass : 0));
+    skip(before_bass + (bass > 0 ? 1 + bass : 0));
     bool has_alternate = skip_alternate();
-    std::string_view bass_note = bass > 0 ? text.substr(root + quality + 1, bass) : std::string_view();
+    std::string_view bass_note = bass > 0 ? text.substr(before_bass + 1, bass) : std::string_view();
+    std::string_view written = own_text > 0 ? text.substr(root + quality + 1, own_text - 2) : std::string_view();
     pass(ChordCell{std::string(text.substr(0, root)), std::string(text.substr(root, quality)), std::string(bass_note),
-                   has_alternate, small_});
+                   std::string(written), has_alternate, small_});
   }
 
   // An alternate chord in parentheses, printed small above the chord (or

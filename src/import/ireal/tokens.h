@@ -17,6 +17,7 @@ struct ChordCell {
   std::string root;
   std::string quality;
   std::string bass;
+  std::string text;  // the chord's own text, between stars after the root ("-^" of C*-^*)
   bool has_alternate = false;  // a chord in parentheses was written above it
   bool small = false;          // printed small (after s, until l): it lasts one beat
 };

@@ -296,7 +296,7 @@ class Reader {
     }
     std::optional<SymbolReading> reading = chord_symbol(*root, qualities::from_word_spelling(quality), bass);
     if (!reading) return unreadable(token);
-    if (reading->shortened) losses_.shortened.push_back(std::string(token) + " read as " + reading->symbol);
+    if (reading->shortened || reading->respelled) losses_.shortened.push_back(std::string(token) + " read as " + reading->symbol);
     return reading->symbol;
   }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "chords/chord_qualities.h"
 #include "chords/interval_list.h"
 #include "import/chord_symbol.h"
 #include "import/musicxml/chord_kinds.h"
@@ -33,7 +34,7 @@ std::optional<IntervalList> kind_intervals(const WrittenHarmony& harmony) {
   auto row = std::ranges::find(kinds, kind, &Kind::name);
   if (row != kinds.end()) return interval_list::of_string(row->intervals);
   std::string_view text = utils::trimmed(harmony.kind_text);
-  std::optional<std::string_view> quality = qualities::intervals(qualities::from_word_spelling(text));
+  std::optional<std::string_view> quality = chord_qualities::intervals(qualities::from_word_spelling(text));
   if (text.empty() || !quality) return std::nullopt;
   return interval_list::of_string(*quality);
 }
@@ -138,10 +139,10 @@ std::optional<HarmonyReading> read_harmony(const WrittenHarmony& harmony) {
   if (intervals->empty()) intervals->push_back(Interval::of_i_alt(0, 0));
   bool bass_lost = false;
   std::string bass = bass_of(harmony, *root, *intervals, bass_lost);
-  std::optional<std::string> symbol = interval_symbol(root->to_string(), interval_list::to_string(*intervals), bass);
+  std::optional<SymbolReading> symbol = interval_symbol(root->to_string(), interval_list::to_string(*intervals), bass);
   if (!symbol) return std::nullopt;
-  reading.symbol = *symbol;
-  if (lost || bass_lost) reading.note = written_name(harmony) + " read as " + reading.symbol;
+  reading.symbol = symbol->symbol;
+  if (lost || bass_lost || symbol->respelled) reading.note = written_name(harmony) + " read as " + reading.symbol;
   return reading;
 }
 

@@ -43,6 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a typo keeps the chord that is there", "T44A7at D7 |", "|A7 D7 |\n"},
         Case{"the qualities", "T44C-7 C^7 |Ch7 Co7 |C7alt C13#11 |C69 Cadd9 |C+ Csus |",
              "|Cm7 CMaj7 |Cm7b5 Cdim7 |C:3.b7.b9.#9.#11.b13 C:3.5.b7.9.#11.13 |C69 C:3.5.9 |\n|Caug Csus |\n"},
+        Case{"a chord's own text names it where it is a quality", "T44C*-^* |D*m7* Eb*dim* |C-^ |",
+             "|CmMaj7 |Dm7 Eb:b3.b5 |CmMaj7 |\n"},
+        Case{"a chord's own text that is no quality leaves the chord", "T44C*x2* |F7*+4* G |", "|C |F7 G |\n"},
         Case{"one-bar repeat", "T44C |x |D-7 |x |", "|C |C |Dm7 |Dm7 |\n"},
         Case{"Kcl spelled out is a bar line and x", "T44C7 |x|", "|C7 |C7 |\n"},
         Case{"two-bar repeat", "T44C |D7 |r|   |", "|C |D7 |C |D7 |\n"},
@@ -104,6 +107,12 @@ TEST(IrealChart, ReportsWhatIsNotCarriedOver) {
                                                   "1 alternate chord left out", "ignored \"at\" after A7"}));
 }
 
+TEST(IrealChart, ReportsChordsNotReadAsWritten) {
+  Tune tune = ireal_tune({"T", "", "", "C", "T44C*x2* |C*m7* |B#+ |", std::nullopt});
+  EXPECT_EQ(chord_lines("T44C*x2* |C*m7* |B#+ |"), "|C |Cm7 |Caug |\n");
+  EXPECT_EQ(tune.notes, (std::vector<std::string>{"C*x2* read as C", "B#+ read as Caug"}));
+}
+
 TEST(IrealChart, SaysWhichWrittenBarsAreNeverPlayed) {
   Tune tune = ireal_tune({"T", "", "", "C", "T44C |D Z[*BE |F Z", std::nullopt});
   EXPECT_EQ(tune.notes, (std::vector<std::string>{"bars 3-4 never played: after the final bar"}));
@@ -136,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(IrealChart, ListsSymbolsThatCannotBeWritten) {
-  Tune tune = ireal_tune({"T", "", "", "C", "T44B#+ |C |", std::nullopt});
-  EXPECT_EQ(tune.unwritable, (std::vector<std::string>{"B#+"}));
+  Tune tune = ireal_tune({"T", "", "", "C", "T44C4 |C |", std::nullopt});
+  EXPECT_EQ(tune.unwritable, (std::vector<std::string>{"C4"}));
 }
 
 }  // namespace

@@ -96,8 +96,14 @@ TEST(JazzFile, RestsHoldTheChordAndOddTokensAreReported) {
 }
 
 TEST(JazzFile, ListsSymbolsThatCannotBeWritten) {
-  Tune tune = jazz_tune("!!!OTL: Bad\n**jazz\n*M4/4\n1B#:aug\n=\n1H7\n=\n");
-  EXPECT_EQ(tune.unwritable, (std::vector<std::string>{"B#:aug", "H7"}));
+  Tune tune = jazz_tune("!!!OTL: Bad\n**jazz\n*M4/4\n1C:xyz\n=\n1H7\n=\n");
+  EXPECT_EQ(tune.unwritable, (std::vector<std::string>{"C:xyz", "H7"}));
+}
+
+TEST(JazzFile, RootsTheAnalysisCannotSpellAreRespelled) {
+  Tune tune = jazz_tune("!!!OTL: Spelled\n**jazz\n*M4/4\n1F--:maj7/C\n=\n1B#:aug\n=\n1C-:maj7\n=\n");
+  EXPECT_EQ(chord_lines(tune), "|EbMaj7/C |Caug |CbMaj7 |\n");
+  EXPECT_EQ(tune.notes, (std::vector<std::string>{"F--:maj7/C read as EbMaj7/C", "B#:aug read as Caug"}));
 }
 
 TEST(JazzFile, RecognisesTheFormat) {

@@ -41,7 +41,10 @@ TEST(MusicxmlHarmony, RootsBassesInversionsAndDegrees) {
   };
   for (const Case& c : {
            Case{{"B", "-1", "minor-seventh", "", {}, "", "", ""}, "Bbm7"},
-           Case{{"F", "-2", "major", "", {}, "C", "", ""}, "Fbb/C"},
+           // Double sharps and flats on the neighbouring letter, as the analysis reads them.
+           Case{{"F", "-2", "major", "", {}, "C", "", ""}, "Eb/C"},
+           Case{{"E", "2", "dominant", "", {}, "B", "-2", ""}, "F#7/A"},
+           Case{{"D", "-2", "minor", "", {}, "", "", ""}, "Cm"},
            Case{{"G", "1.0", "major", "", {}, "D", "1", ""}, "G#/D#"},
            Case{{"F", "1", "major", "", {}, "", "", "2"}, "F#/C#"},
            Case{{"C", "", "dominant", "", {}, "", "", "3"}, "C7/Bb"},
@@ -160,6 +163,7 @@ TEST(MusicxmlHarmony, WhatCannotBeCarriedOverIsNamedInTheNote) {
   EXPECT_EQ(rootless->note, "C(subtract 1, add b6) read as C:3.5.b6");
   EXPECT_FALSE(read_harmony({"C", "", "major", "", {}, "", "", ""})->note);
   EXPECT_EQ(read_harmony({"C", "", "major", "", {}, "X", "", ""})->note, "C/X read as C");
+  EXPECT_EQ(read_harmony({"F", "-2", "major", "", {}, "C", "", ""})->note, "Fbb/C read as Eb/C");
   // A root that is no note gives no chord: the tune cannot be written.
   EXPECT_FALSE(read_harmony({"H", "", "major", "", {}, "", "", ""}));
   EXPECT_FALSE(read_harmony({"C", "0.5", "major", "", {}, "", "", ""}));
