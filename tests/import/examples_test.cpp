@@ -51,14 +51,16 @@ TEST(Examples, EveryKindOfInputImportsWithItsFacts) {
   EXPECT_EQ(imported.status, 0);
   // Composers in reading order, and a tempo only where the source gives one.
   EXPECT_EQ(root.dir.read("charts/metadata.tsv"),
-            "file\ttitle\tcomposer\tyear\tstyle\tkey\tmeter\ttempo\tsource\tindex\tbars\tnotes\n"
+            "file\ttitle\tcomposer\tyear\tstyle\tkey\tmeter\ttempo\tsource\tindex\tbars\tnotes\tsections\n"
             "harbour-lights-blues.vrel\tHarbour Lights Blues\tAda Penn\t\tMedium Swing\tF\t4/4\t132\t"
-            "examples/station_songs.txt\t1\t12\t\n"
-            "lantern-waltz.vrel\tLantern Waltz\tBen Okoro\t\tJazz Waltz\tDm\t3/4\t\texamples/station_songs.txt\t2\t24\t\n"
+            "examples/station_songs.txt\t1\t12\t\tA:12\n"
+            "lantern-waltz.vrel\tLantern Waltz\tBen Okoro\t\tJazz Waltz\tDm\t3/4\t\texamples/station_songs.txt\t2\t24\t\t"
+            "A:8 A:8 B:8\n"
             "rainy-platform.vrel\tRainy Platform\tPenn-Okoro\t\tBossa Nova\tEb\t4/4\t144\t"
-            "examples/station_songs.txt\t3\t16\t\n"
-            "quiet-canal.vrel\tQuiet Canal\tAda Penn\t2026\t\tG\t4/4\t\texamples/quiet_canal.jazz\t1\t32\t\n"
-            "night-ferry.vrel\tNight Ferry\tAda Penn\t\t\tCm\t4/4\t112\texamples/night_ferry.musicxml\t1\t16\t\n");
+            "examples/station_songs.txt\t3\t16\t\tA:8 A:8\n"
+            "quiet-canal.vrel\tQuiet Canal\tAda Penn\t2026\t\tG\t4/4\t\texamples/quiet_canal.jazz\t1\t32\t\t"
+            "A:8 A:8 B:8 A:8\n"
+            "night-ferry.vrel\tNight Ferry\tAda Penn\t\t\tCm\t4/4\t112\texamples/night_ferry.musicxml\t1\t16\t\t\n");
   EXPECT_EQ(root.dir.read("charts/lantern-waltz.vrel").find("Tempo"), std::string::npos);
   EXPECT_NE(root.dir.read("charts/rainy-platform.vrel").find("\nTempo: 144\n"), std::string::npos);
 }
