@@ -87,7 +87,8 @@ struct Chart {
   Rhythm rhythm;
   std::optional<std::string> key;  // as written; none without a Key header
   std::optional<std::string> style;  // as written; none without a Style header
-  std::int64_t tempo = 120;
+  std::int64_t tempo = 120;  // 120 unless a Tempo header gives another
+  bool tempo_written = false;  // whether a Tempo header gave it
   BarList bars;
   Chorus chorus;
   std::vector<Section> sections;
@@ -136,7 +137,7 @@ class ChartBuilder {
   std::string name_;
   std::optional<std::string> key_;
   std::optional<std::string> style_;
-  std::int64_t tempo_ = 120;
+  std::optional<std::int64_t> tempo_;
   std::int64_t meter_ = 4;
   std::string symbols_;
   std::vector<Placed> chords_;

@@ -20,12 +20,12 @@ namespace sorvo {
 // What the source tells of a tune besides its chords, as the metadata table
 // `sorvo-import` writes holds it.
 struct TuneFacts {
-  std::string composer;     // as the source writes it ("Coltrane, John"); may be empty
+  std::string composer;     // in reading order ("John Coltrane" for "Coltrane, John"); may be empty
   std::optional<int> year;  // of composition, when the source gives it
   std::string style;        // as the source names it; may be empty
   std::string key;          // "Bb", "Am"; may be empty
   std::string meter;        // the meters as written, in the order first played: "4/4", "5/4, 4/4"
-  std::optional<int> tempo;
+  std::optional<int> tempo;  // when the source writes one
   std::string source;  // the input the tune was read from: its name, "standard input" for "-"
   int index = 1;       // the tune's place in that input, from 1
 };

@@ -106,6 +106,7 @@ void apply_header(Chart& chart, std::string_view keyword, std::string_view value
     chart.key = utils::trim_right_string(value);
   } else if (keyword == "Tempo") {
     chart.tempo = parse_int(utils::trim_right_string(value));
+    chart.tempo_written = true;
   } else if (keyword == "Chorus") {
     chart.chorus = parse_chorus(value);
   } else {

@@ -40,8 +40,11 @@ ChartSummary summarise(const std::string& file, const AnalysedChart& chart) {
   summary.bars = static_cast<std::int64_t>(chart.bars);
   summary.regions = static_cast<std::int64_t>(chart.regions.size());
   std::map<std::string, Rational> beats_in_key;
+  std::string previous_key;
   for (const KeyRegionSpan& region : chart.regions) {
     const std::string key = region.key.name();
+    if (!previous_key.empty() && key != previous_key) ++summary.key_changes;
+    previous_key = key;
     summary.keys += (summary.keys.empty() ? "" : " ") + key;
     Rational& beats = beats_in_key[key];
     for (std::uint32_t c = region.chords.first; c <= region.chords.last; ++c) beats += chart.chords[c].duration;
@@ -65,6 +68,7 @@ void add_to_total(ChartSummary& total, const ChartSummary& chart) {
   total.chords += chart.chords;
   total.bars += chart.bars;
   total.regions += chart.regions;
+  total.key_changes += chart.key_changes;
   total.home_beats += chart.home_beats;
   total.beats += chart.beats;
   total.two_fives += chart.two_fives;
@@ -75,7 +79,7 @@ void add_to_total(ChartSummary& total, const ChartSummary& chart) {
   total.substitute_dominants += chart.substitute_dominants;
 }
 
-const std::array<Column, 13> summary_columns = {{
+const std::array<Column, 14> summary_columns = {{
     {"file", ColumnType::Text},
     {"tune", ColumnType::Text},
     {"chords", ColumnType::Number},
@@ -89,6 +93,7 @@ const std::array<Column, 13> summary_columns = {{
     {"passing", ColumnType::Number},
     {"secondary_dominants", ColumnType::Number},
     {"substitute_dominants", ColumnType::Number},
+    {"key_changes", ColumnType::Number},
 }};
 
 std::vector<std::string> summary_values(const ChartSummary& summary) {
@@ -105,7 +110,8 @@ std::vector<std::string> summary_values(const ChartSummary& summary) {
           std::to_string(summary.turnarounds),
           std::to_string(summary.passing_chords),
           std::to_string(summary.secondary_dominants),
-          std::to_string(summary.substitute_dominants)};
+          std::to_string(summary.substitute_dominants),
+          std::to_string(summary.key_changes)};
 }
 
 }  // namespace sorvo::exporting

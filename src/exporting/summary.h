@@ -20,6 +20,9 @@ struct ChartSummary {
   std::int64_t chords = 0;   // rows of the chord table
   std::int64_t bars = 0;
   std::int64_t regions = 0;
+  // Regions in another key than the region before them: a region can follow
+  // one in the same key (where the analysis finds no reading to join them).
+  std::int64_t key_changes = 0;
   std::string keys;          // the regions' keys in order, separated by blanks
   Rational home_beats = 0;   // beats in the key that holds the most of them
   Rational beats = 0;
@@ -41,7 +44,7 @@ void add_to_total(ChartSummary& total, const ChartSummary& chart);
 ChartSummary empty_total();
 
 // The columns of the summary table, and the values of one line in that order.
-extern const std::array<Column, 13> summary_columns;
+extern const std::array<Column, 14> summary_columns;
 std::vector<std::string> summary_values(const ChartSummary& summary);
 
 }  // namespace sorvo::exporting

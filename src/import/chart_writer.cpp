@@ -218,7 +218,10 @@ Chart chart_record(WrittenChart chart) {
   record.name = as_read(chart.name);
   if (!chart.style.empty()) record.style = std::string(as_read(chart.style));
   if (!chart.key.empty()) record.key = std::string(as_read(chart.key));
-  if (chart.tempo) record.tempo = *chart.tempo;
+  if (chart.tempo) {
+    record.tempo = *chart.tempo;
+    record.tempo_written = true;
+  }
   // The text's last Meter line sets the chart's meter.
   const std::string_view last_meter = chart.meters.empty() ? first_meter(chart) : chart.meters.back().meter;
   record.rhythm.meter = chart_reader::beats_per_bar(last_meter);

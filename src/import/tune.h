@@ -40,7 +40,7 @@ struct BarSection {
 
 struct Tune {
   std::string name;      // in natural order ("The Gentle Rain")
-  std::string composer;  // as the source writes it ("Coltrane, John"), may be empty
+  std::string composer;  // in reading order ("John Coltrane"), may be empty
   std::optional<int> year;  // of composition, when the source gives it
   std::string style;     // as the source names it, may be empty
   std::string key;       // "Bb", "Am"; may be empty

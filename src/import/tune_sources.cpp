@@ -23,7 +23,7 @@ std::string input_place(const std::string& input) { return report::escaped(repor
 
 TuneSource chart_source(const std::string& input, Chart chart) {
   std::string title = chart.name.empty() ? input_title(input) : chart.name;
-  const std::int64_t tempo = chart.tempo;
+  const std::optional<std::int64_t> tempo = chart.tempo_written ? std::optional(chart.tempo) : std::nullopt;
   return TuneSource{std::move(title), std::nullopt, tempo, std::move(chart), {}, std::nullopt, input_place(input), ""};
 }
 

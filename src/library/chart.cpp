@@ -62,7 +62,8 @@ Chart ChartBuilder::build() const {
   chart.name = name_;
   chart.key = key_;
   chart.style = style_;
-  chart.tempo = tempo_;
+  chart.tempo = tempo_.value_or(chart.tempo);
+  chart.tempo_written = tempo_.has_value();
   chart.rhythm.meter = meter_;
   chart.text = std::make_shared<const std::string>(symbols_);
   const std::string_view symbols = *chart.text;

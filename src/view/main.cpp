@@ -61,7 +61,7 @@ CardFacts facts_of(const TuneSource& source) {
                    .key = chart.key,
                    .meter = chart.rhythm.meter == 3 ? "3/4" : "4/4",
                    .style = chart.style,
-                   .tempo = chart.tempo,
+                   .tempo = source.tempo,
                    .composer = source.composer};
 }
 

@@ -70,7 +70,7 @@ void Page::add_tune(const CardFacts& facts, const AnalysedChart& chart) {
   if (facts.key) cards_ += fact("Key", *facts.key, "tune-key");
   cards_ += fact("Meter", facts.meter);
   if (facts.style) cards_ += fact("Style", *facts.style);
-  cards_ += fact("Tempo", std::to_string(facts.tempo));
+  if (facts.tempo) cards_ += fact("Tempo", std::to_string(*facts.tempo));
   cards_ += "<button type=\"button\" class=\"save\">Save as SVG</button></p>\n"
             "<svg class=\"roadmap\" role=\"img\" aria-label=\"Roadmap of " + html_escaped(facts.title) +
             "\"></svg>\n<script type=\"application/json\" class=\"tune-data\">" + tune_data(chart, explanations_) +

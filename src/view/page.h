@@ -19,7 +19,7 @@ struct CardFacts {
   std::optional<std::string> key = {};       // as written
   std::string meter = "4/4";                 // or "3/4"
   std::optional<std::string> style = {};     // as written
-  std::int64_t tempo = 120;
+  std::optional<std::int64_t> tempo = {};    // when the source gives one
   std::optional<std::string> composer = {};  // when the source names one
 };
 

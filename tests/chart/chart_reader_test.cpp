@@ -46,6 +46,7 @@ TEST(ReadChart, WorkedExample) {
   EXPECT_EQ(chart.key, "F");
   EXPECT_EQ(chart.style, "Swing");
   EXPECT_EQ(chart.tempo, 160);
+  EXPECT_TRUE(chart.tempo_written);
   EXPECT_EQ(show(chart.bars),
             "F7 4 | Bb7 4 | F7 4 | Cm7 2 F7 2 | Bb7 4 | Bb7 4 | F7 4 | D7 4 | Gm7 4 | C7 4 | "
             "F7 2 D7 2 | Gm7 2 C7 2");
@@ -60,6 +61,7 @@ TEST(ReadChart, Defaults) {
   EXPECT_EQ(chart.key, std::nullopt);
   EXPECT_EQ(chart.style, std::nullopt);
   EXPECT_EQ(chart.tempo, 120);
+  EXPECT_FALSE(chart.tempo_written);
   EXPECT_TRUE(chart.bars.empty());
   EXPECT_EQ(chart.chorus, (Chorus{0, 0, 0}));
   EXPECT_TRUE(chart.sections.empty());

@@ -199,15 +199,15 @@ TEST(ExportCommand, SummaryOfTheExamples) {
                  examples);
   EXPECT_EQ(result.out,
             tsv({"file", "tune", "chords", "bars", "regions", "keys", "home_share", "twofives", "dominant_chains",
-                 "turnarounds", "passing", "secondary_dominants", "substitute_dominants"}) +
+                 "turnarounds", "passing", "secondary_dominants", "substitute_dominants", "key_changes"}) +
                 tsv({"corner_turnaround.vrel", "Corner Turnaround", "18", "8", "1", "C", "1", "2", "1", "1", "1",
-                     "1", "2"}) +
+                     "1", "2", "0"}) +
                 tsv({"late_tram_home.vrel", "Late Tram Home", "24", "16", "4", "Eb Ab Gb Eb", "0.75", "9", "1", "0",
-                     "0", "3", "0"}) +
+                     "0", "3", "0", "3"}) +
                 tsv({"porch_waltz.vrel", "Porch Waltz", "18", "16", "5", "G C Cm Am G", "0.4375", "5", "1", "0", "0",
-                     "2", "0"}) +
+                     "2", "0", "4"}) +
                 tsv({"slow_boat_blues.vrel", "Slow Boat Blues", "14", "12", "1", "Cm", "1", "1", "2", "0", "0", "0",
-                     "2"}));
+                     "2", "0"}));
   EXPECT_EQ(result.status, 1);
 
   // The totals are a table of their own: 32 + 48 + 21 + 48 of the 192 beats
@@ -217,8 +217,8 @@ TEST(ExportCommand, SummaryOfTheExamples) {
                                           examples);
   EXPECT_EQ(totals.out, tsv({"file", "tune", "chords", "bars", "regions", "keys", "home_share", "twofives",
                              "dominant_chains", "turnarounds", "passing", "secondary_dominants",
-                             "substitute_dominants"}) +
-                            tsv({"TOTAL", "", "74", "52", "11", "", "0.776", "17", "5", "1", "1", "6", "4"}));
+                             "substitute_dominants", "key_changes"}) +
+                            tsv({"TOTAL", "", "74", "52", "11", "", "0.776", "17", "5", "1", "1", "6", "4", "7"}));
   EXPECT_EQ(totals.status, 0);
 }
 
@@ -238,6 +238,23 @@ std::vector<std::vector<std::string>> cells_of(const std::string& table) {
     rows.push_back(cells);
   }
   return rows;
+}
+
+// The analysis can start a region in the key the one before it is in: a key
+// change is counted only between regions of different keys.
+TEST(ExportCommand, KeyChangesCountOnlyRegionsInANewKey) {
+  TempDir dir;
+  dir.write("blues.vrel", "|C7 |C7 |C7 |C7 |\n|F7 |F7 |C7 |C7 |\n|G7 |G7 |C7 |C7 |\n");
+  dir.write("moving.vrel", "|Dm7 |G7 |CMaj7 |CMaj7 |\n|Ebm7 |Ab7 |DbMaj7 |DbMaj7 |\n");
+  const auto both = cells_of(run_export({"--summary", "blues.vrel", "moving.vrel"}, dir.path()).out);
+  ASSERT_EQ(both.size(), 3u);
+  ASSERT_EQ(both[0][4], "regions");
+  ASSERT_EQ(both[0][5], "keys");
+  ASSERT_EQ(both[0][13], "key_changes");
+  EXPECT_EQ(both[1][4] + " " + both[1][5] + " " + both[1][13], "2 C C 0");
+  EXPECT_EQ(both[2][4] + " " + both[2][5] + " " + both[2][13], "2 C Db 1");
+  const auto totals = cells_of(run_export({"--totals", "blues.vrel", "moving.vrel"}, dir.path()).out);
+  EXPECT_EQ(totals[1][4] + " " + totals[1][13], "4 1");
 }
 
 TEST(ExportCommand, TheGroupsOfTheRowsGiveTheSummarysCounts) {

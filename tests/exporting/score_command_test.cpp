@@ -127,6 +127,18 @@ TEST(ExportScores, EveryTuneOfAnInputIsWrittenAndFailuresAreReported) {
   expect_valid({dir.path() + "/out/tom-jerry-blues.musicxml", dir.path() + "/out/the-tune.musicxml"});
 }
 
+TEST(ExportScores, ATempoOnlyWhereTheSourceWritesOne) {
+  TempDir dir;
+  dir.write("fast.vrel", "Name: Fast\nTempo: 240\n|C | F |\n");
+  dir.write("plain.vrel", "Name: Plain\n|C | F |\n");
+  dir.write("tune.jazz", "!!!OTL: Tune\n**jazz\n*M4/4\n*C:\n1C:maj7\n=\n1F:maj7\n==\n*-\n");
+  ASSERT_EQ(run_export({"--musicxml", "fast.vrel", "plain.vrel", "tune.jazz"}, dir.path()).status, 0);
+  EXPECT_NE(dir.read("fast.musicxml").find("<sound tempo=\"240\""), std::string::npos);
+  for (const char* score : {"plain.musicxml", "tune.musicxml"}) {
+    EXPECT_EQ(dir.read(score).find("tempo"), std::string::npos) << score;
+  }
+}
+
 TEST(ExportScores, AFileOfAnotherContentIsKeptUnlessForced) {
   TempDir dir;
   dir.write("blues.vrel", "Name: Blues\n|F7 | Bb7 | F7 | C7 |\n");

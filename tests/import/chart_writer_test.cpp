@@ -112,6 +112,7 @@ TEST(ChartWriter, TheChartRecordIsTheChartTheTextReadsAs) {
     EXPECT_EQ(record.style, read.style);
     EXPECT_EQ(record.key, read.key);
     EXPECT_EQ(record.tempo, read.tempo);
+    EXPECT_EQ(record.tempo_written, read.tempo_written);
     EXPECT_EQ(record.rhythm, read.rhythm);
     EXPECT_EQ(record.bars, read.bars);
     EXPECT_EQ(record.chorus, read.chorus);

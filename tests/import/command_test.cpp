@@ -212,7 +212,7 @@ TEST(ImportCommand, WritesAMetadataTableBesideTheCharts) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(dir.read("charts/metadata.tsv"),
             metadata_header +
-                "the-take.vrel\tThe Take\tDoe, Jane; Roe, Rick\t1959\t\tEbm\t5/4\t\t" + jazz +
+                "the-take.vrel\tThe Take\tJane Doe; Rick Roe\t1959\t\tEbm\t5/4\t\t" + jazz +
                 "\t1\t2\t1 rest held the chord before; 2 bars in 5/4 written as 4/4; rounded to whole beats: bar 1\t\n"
                 "the-blues.vrel\tThe Blues\tComposer\t\tMedium Swing\tF\t4/4\t120\t" + links + "\t1\t2\t\t\n"
                 "waltz.vrel\tWaltz\tComposer\t\tMedium Swing\tF\t3/4\t120\t" + links + "\t2\t1\t\ti:1\n");

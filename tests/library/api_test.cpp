@@ -81,6 +81,10 @@ TEST(Library, AChartBuiltInCodeIsTheChartItsTextWrites) {
   const sorvo::Chart read = sorvo::read_chart("Name: Built\nKey: F\n|Gm7 C7 | FMaj7 | D7 _ _ D7/F# | Gm7 |\n");
   EXPECT_EQ(sorvo::analysis_text(sorvo::analyse(built)), sorvo::analysis_text(sorvo::analyse(read)));
   EXPECT_EQ(sorvo::analyse(built).name(), "Built");
+  EXPECT_FALSE(built.tempo_written);
+  const sorvo::Chart timed = sorvo::ChartBuilder().tempo(96).bar({{"C", 4}}).build();
+  EXPECT_EQ(timed.tempo, 96);
+  EXPECT_TRUE(timed.tempo_written);
 }
 
 TEST(Library, ErrorsHaveAKindAMessageAndTheirPlace) {

@@ -127,14 +127,14 @@ TEST(LibraryImport, ImportsTheTunesOfEachKindOfInput) {
   };
   const std::vector<Case> cases = {
       {"links.txt",
-       {{"The Blues", "Player One", std::nullopt, "Medium Swing", "F", "4/4", 120, 1, 8,
+       {{"The Blues", "One Player", std::nullopt, "Medium Swing", "F", "4/4", 120, 1, 8,
          {"ignored \"u\" after F7"}, std::nullopt},
         // Its last bar, in 5/4, is written as 4/4: the chart ends in four beats a bar.
-        {"Waltz for Two", "Player Two", std::nullopt, "Jazz Waltz", "Cm", "3/4, 5/4", 150, 2, 4,
+        {"Waltz for Two", "Two Player", std::nullopt, "Jazz Waltz", "Cm", "3/4, 5/4", 150, 2, 4,
          {"1 bar in 5/4 written as 4/4"}, std::nullopt},
         {"Nothing", "Me", std::nullopt, "Swing", "C", "", std::nullopt, 3, 0, {}, "empty chart"}}},
       {"gentle_rain.jazz",
-       {{"The Gentle Rain", "Someone, Some", 1965, "", "Bbm", "4/4, 3/4", std::nullopt, 1, 6, {}, std::nullopt}}},
+       {{"The Gentle Rain", "Some Someone", 1965, "", "Bbm", "4/4, 3/4", std::nullopt, 1, 6, {}, std::nullopt}}},
       {"blue_day.musicxml",
        {{"Blue Day", "B. Writer", std::nullopt, "", "F", "4/4, 6/8", 132, 1, 4, {"2 bars in 6/8 written as 4/4"},
          std::nullopt}}},

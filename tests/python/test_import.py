@@ -59,7 +59,7 @@ def test_each_kind_of_input_gives_its_tunes():
         ("The Blues", 1, None), ("Waltz for Two", 2, None), ("Nothing", 3, "empty chart")]
     rain, = sorvo.import_file(str(FIXTURES / "gentle_rain.jazz").encode())
     assert (rain.title, rain.composer, rain.year, rain.key, rain.meter) == (
-        "The Gentle Rain", "Someone, Some", 1965, "Bbm", "4/4, 3/4")
+        "The Gentle Rain", "Some Someone", 1965, "Bbm", "4/4, 3/4")
     day, = sorvo.import_file(FIXTURES / "blue_day.musicxml")
     assert (day.file, day.tempo, day.notes, day.source) == (
         "blue-day.vrel", 132, "2 bars in 6/8 written as 4/4", str(FIXTURES / "blue_day.musicxml"))

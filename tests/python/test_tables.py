@@ -12,7 +12,8 @@ from conftest import EXAMPLES
 
 # The export's columns of whole numbers and of shares; the others are text.
 NUMBERS = {"bar", "beat", "onset", "duration", "region", "group_id", "arrow_to", "chords", "bars", "regions",
-           "twofives", "dominant_chains", "turnarounds", "passing", "secondary_dominants", "substitute_dominants"}
+           "twofives", "dominant_chains", "turnarounds", "passing", "secondary_dominants", "substitute_dominants",
+           "key_changes"}
 SHARES = {"home_share"}
 ESCAPES = {"\\t": "\t", "\\n": "\n", "\\r": "\r", "\\\\": "\\"}
 

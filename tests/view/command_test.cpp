@@ -44,6 +44,18 @@ TEST(ViewCommand, VersionHelpAndUsageErrors) {
   }
 }
 
+TEST(ViewCommand, TheTempoShownOnlyWhereTheSourceWritesOne) {
+  TempDir dir;
+  dir.write("fast.vrel", "Name: Fast\nTempo: 240\n|C | F |\n");
+  dir.write("plain.vrel", "Name: Plain\n|C | F |\n");
+  dir.write("tune.jazz", "!!!OTL: Tune\n**jazz\n*M4/4\n*C:\n1C:maj7\n=\n1F:maj7\n==\n*-\n");
+  const CommandResult result = run_view({"-o", "-", "fast.vrel", "plain.vrel", "tune.jazz"}, "", dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(count(result.out, "<section class=\"tune\""), 3u);
+  EXPECT_EQ(count(result.out, "Tempo <b>"), 1u);
+  EXPECT_NE(result.out.find("<span>Tempo <b>240</b></span>"), std::string::npos);
+}
+
 TEST(ViewCommand, WritesRoadmapsHtmlByDefaultAndStandardOutputWithADash) {
   TempDir dir;
   dir.write("blues.vrel", blues);
@@ -86,7 +98,7 @@ TEST(ViewCommand, ImportsPlaylistsInMemory) {
   // A song of a link, blanks percent-encoded as links carry them.
   const auto song = [](const std::string& title, const std::string& music) {
     std::string encoded;
-    for (const char c : title + "=Composer==Medium Swing=F==1r34LbKcu7" + import::unscramble(music) + "==120=0") {
+    for (const char c : title + "=Walton Cedar==Medium Swing=F==1r34LbKcu7" + import::unscramble(music) + "==120=0") {
       encoded += c == ' ' ? std::string("%20") : std::string(1, c);
     }
     return encoded;
@@ -103,7 +115,8 @@ TEST(ViewCommand, ImportsPlaylistsInMemory) {
   EXPECT_EQ(count(result.out, "<section class=\"tune failed\""), 1u);
   EXPECT_NE(result.out.find("<a href=\"#tune-3\">Waltz</a>"), std::string::npos);
   EXPECT_NE(result.out.find("<span>Meter <b>3/4</b></span>"), std::string::npos);
-  EXPECT_NE(result.out.find("<span>by <b>Composer</b></span>"), std::string::npos);
+  // The composer as the app shows it, given name first.
+  EXPECT_NE(result.out.find("<span>by <b>Cedar Walton</b></span>"), std::string::npos);
   // The sections the songs mark, whatever their labels, as played.
   EXPECT_NE(result.out.find("{\"key\":\"F\",\"sections\":[[4,\"A\"],[4,\"A\"]],"), std::string::npos);
   EXPECT_NE(result.out.find("\"sections\":[[2,\"i\"],[2,\"A\"]],"), std::string::npos);

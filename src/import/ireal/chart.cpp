@@ -10,6 +10,7 @@
 
 #include "chords/chord_qualities.h"
 #include "import/chord_symbol.h"
+#include "import/composers.h"
 #include "import/distinct_texts.h"
 #include "import/form_player.h"
 #include "import/form_words.h"
@@ -281,7 +282,7 @@ std::string key_name(std::string_view key) {
 Tune ireal_tune(const IrealSong& song) {
   Tune tune;
   tune.name = natural_order(song.title);
-  tune.composer = song.composer;
+  tune.composer = ireal_composer(song.composer);
   tune.style = song.style;
   tune.key = key_name(song.key);
   tune.tempo = song.tempo;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "import/chord_symbol.h"
+#include "import/composers.h"
 #include "import/distinct_texts.h"
 #include "import/held_chords.h"
 #include "import/played_sections.h"
@@ -209,7 +210,7 @@ class Reader {
     if (code == "OTL") {
       tune_.name = natural_order(value);
     } else if (code.starts_with("COM") && !value.empty()) {
-      tune_.composer += (tune_.composer.empty() ? "" : "; ") + std::string(value);
+      tune_.composer += (tune_.composer.empty() ? "" : "; ") + jazz_composer(value);
     } else if (code == "ODT") {
       std::size_t used = 0;
       int year = leading_number(value, used);

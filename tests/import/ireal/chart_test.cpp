@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IrealChart, NamesTheTuneInNaturalOrderAndTheMinorKey) {
   Tune tune = ireal_tune({"Gentle Rain, The", "Bonfa Luiz", "Bossa Nova", "A-", "T44A-9 |", 120});
   EXPECT_EQ(tune.name, "The Gentle Rain");
-  EXPECT_EQ(tune.composer, "Bonfa Luiz");
+  EXPECT_EQ(tune.composer, "Luiz Bonfa");
   EXPECT_EQ(tune.year, std::nullopt);
   EXPECT_EQ(tune.key, "Am");
   EXPECT_EQ(tune.style, "Bossa Nova");

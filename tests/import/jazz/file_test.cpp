@@ -52,7 +52,7 @@ TEST(JazzFile, PlaysTheFormListBarByBar) {
 TEST(JazzFile, ReadsComposersAndTheYearFromTheReferenceRecords) {
   Tune tune = jazz_tune("!!!OTL: Two Hands\n!!!COM1: Kahn, Gus\n!!!COM2\tKaper, Bronislau\n!!!ODT: 1944\t\n"
                         "**jazz\n*M5/4\n1C\n=\n");
-  EXPECT_EQ(tune.composer, "Kahn, Gus; Kaper, Bronislau");
+  EXPECT_EQ(tune.composer, "Gus Kahn; Bronislau Kaper");
   EXPECT_EQ(tune.year, 1944);
   EXPECT_EQ(tune.bars.at(0).meter, (Meter{5, 4}));
   EXPECT_EQ(jazz_tune(with_form).year, std::nullopt);
