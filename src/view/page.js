@@ -471,7 +471,10 @@
 
   // Tunes are drawn as they come near the screen and let go when they are far
   // from it, so that the page stays small and quick with thousands of tunes.
+  // While printing every tune is kept: the print layout moves the cards, and
+  // letting one go then would leave it blank on paper.
   const near = new Set();
+  let printing = false;
   const observer = new IntersectionObserver((entries) => {
     for (const entry of entries) {
       const card = entry.target;
@@ -480,7 +483,7 @@
         if (card.drawnVersion !== version) draw(card);
       } else {
         near.delete(card);
-        if (card.drawnVersion) {
+        if (card.drawnVersion && !printing) {
           card.querySelector('svg.roadmap').textContent = '';
           card.drawnVersion = 0;
         }
@@ -494,8 +497,10 @@
     const cards = Array.from(document.querySelectorAll('main > section.tune:not(.failed)'));
     for (const card of cards) observer.observe(card);
     window.addEventListener('beforeprint', () => {
+      printing = true;
       for (const card of cards) if (card.drawnVersion !== version) draw(card);
     });
+    window.addEventListener('afterprint', () => { printing = false; });
   });
 
   // The tunes' keys in their headers and in the contents, as written or

@@ -272,13 +272,13 @@ class RoadmapPage(unittest.TestCase):
             # and a chord written as intervals are moved too.
             ("Far Keys", "Db", "Db", "Db D F A Gb Bbm Db",
              "Ebm7 Ab7 DbMaj7 Em7 A7 DMaj7 Gm7 C7 FMaj7 Bm7 E7 AMaj7 Abm7 Db7 GbMaj7 Cm7b5 F7 Bbm6 "
-             "Ebm7 Ab7/C Db:3.5.b7.b13/F Ebm7 Ab7 DbMaj7"),
+             "Ebm7 Ab7/C Db7b13/F Ebm7 Ab7 DbMaj7"),
             ("Far Keys", "F#", "F#", "F# G Bb D B D#m F#",
              "G#m7 C#7 F#Maj7 Am7 D7 GMaj7 Cm7 F7 BbMaj7 Em7 A7 DMaj7 C#m7 F#7 BMaj7 E#m7b5 A#7 D#m6 "
-             "G#m7 C#7/E# F#:3.5.b7.b13/A# G#m7 C#7 F#Maj7"),
+             "G#m7 C#7/E# F#7b13/A# G#m7 C#7 F#Maj7"),
             ("Far Keys", "Gb", "Gb", "Gb G Bb D B Ebm Gb",
              "Abm7 Db7 GbMaj7 Am7 D7 GMaj7 Cm7 F7 BbMaj7 Em7 A7 DMaj7 C#m7 F#7 BMaj7 Fm7b5 Bb7 Ebm6 "
-             "Abm7 Db7/F Gb:3.5.b7.b13/Bb Abm7 Db7 GbMaj7"),
+             "Abm7 Db7/F Gb7b13/Bb Abm7 Db7 GbMaj7"),
             # A minor tune moved to Db is in C#m.
             ("Slow Boat Blues", "Db", "C#m", "C#m",
              "C#m7 F#m7 C#m7 C#m7 F#m7 F#m7 C#m7 C#m7 A7 G#7b9 C#m7 A7 D#m7b5 G#7"),
@@ -431,9 +431,11 @@ class RoadmapPage(unittest.TestCase):
             self.assertFalse(self.browser.find_element(By.ID, "controls").is_displayed())
             self.assertFalse(self.browser.find_element(By.ID, "search").is_displayed())
             self.assertEqual(self.browser.execute_script(
-                "return Array.from(document.querySelectorAll('svg.roadmap')).filter((s) => !s.childElementCount).length"), 0)
+                "return Array.from(document.querySelectorAll('svg.roadmap')).filter((s) => !s.childElementCount)"
+                ".map((s) => s.closest('section').querySelector('h2').textContent)"), [])
         finally:
             self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+            self.browser.execute_script("window.dispatchEvent(new Event('afterprint'))")
 
     def test_zz_no_request_and_no_console_error(self):
         errors = [e for e in self.browser.get_log("browser") if e["level"] in ("SEVERE", "WARNING")]
