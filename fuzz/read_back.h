@@ -8,12 +8,17 @@
 
 #include "chart/chart_reader.h"
 #include "chords/chord.h"
+#include "import/chart_writer.h"
 #include "import/importer.h"
 #include "theory/errors.h"
 
-inline bool same_chart(const sorvo::Chart& a, const sorvo::Chart& b) {
-  return a.name == b.name && a.rhythm == b.rhythm && a.key == b.key && a.style == b.style && a.tempo == b.tempo &&
-         a.bars == b.bars && a.chorus == b.chorus && a.sections == b.sections;
+// The chart read from the text against the one made in memory, which keeps
+// its sections also where the text's Sections header cannot say them.
+inline bool same_chart(const sorvo::Chart& read, const sorvo::Chart& made) {
+  const bool sections_said = sorvo::import::sayable_sections(made.sections);
+  return read.name == made.name && read.rhythm == made.rhythm && read.key == made.key && read.style == made.style &&
+         read.tempo == made.tempo && read.tempo_written == made.tempo_written && read.bars == made.bars &&
+         read.chorus == made.chorus && (sections_said ? read.sections == made.sections : read.sections.empty());
 }
 
 inline void read_back(const sorvo::ImportedTune& tune) {
