@@ -64,7 +64,6 @@ struct AnalysedChart {
   std::string name;
   Rhythm rhythm;
   std::optional<std::string> key;  // as written
-  std::int64_t tempo = 120;
   std::vector<Section> sections;
   std::size_t bars = 0;
 

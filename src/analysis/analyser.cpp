@@ -77,7 +77,6 @@ AnalysedChart Analyser::analyse(Chart chart) {
   analysed.name = std::move(chart.name);
   analysed.rhythm = chart.rhythm;
   analysed.key = std::move(chart.key);
-  analysed.tempo = chart.tempo;
   analysed.sections = std::move(chart.sections);
   analysed.bars = chart.bars.size();
   const WrittenInShort written = written_in_short(chart.bars, analysed.symbols, symbols_);
