@@ -79,13 +79,11 @@ class Analysis {
   std::shared_ptr<const AnalysedChart> chart_;
 };
 
-namespace analysis {
-class Analyser;
-}
-
 // Analyses charts one after another, keeping what later charts can reuse
 // (parsed chord symbols). One analyser serves one thread at a time;
-// analysers on different threads share nothing.
+// analysers on different threads share nothing. The analyses of one
+// analyser share large blocks of memory once it has made many: a block is
+// let go when the last analysis in it is.
 class Analyser {
  public:
   Analyser();
@@ -98,7 +96,8 @@ class Analyser {
   Analysis analyse(Chart chart);
 
  private:
-  std::unique_ptr<analysis::Analyser> analyser_;
+  struct State;  // what the analyser keeps from one chart to the next
+  std::unique_ptr<State> state_;
 };
 
 // One chart analysed on its own.

@@ -1,9 +1,27 @@
 #include "analysis/analysed_chart.h"
 
+#include <utility>
+
 #include "theory/roman.h"
 #include "theory/visitor.h"
 
 namespace sorvo {
+
+AnalysedChart::AnalysedChart(AnalysedChart&& chart, std::pmr::memory_resource* memory)
+    : name(std::move(chart.name)),
+      rhythm(chart.rhythm),
+      key(std::move(chart.key)),
+      sections(std::move(chart.sections)),
+      bars(chart.bars),
+      written(chart.written, memory),
+      chords(chart.chords, memory),
+      regions(std::move(chart.regions)),
+      groups(std::move(chart.groups)),
+      symbols(chart.symbols, memory),
+      shown_beats(chart.shown_beats) {
+  regions.shrink_to_fit();
+  groups.shrink_to_fit();
+}
 
 std::string_view group_name(const Group& group) {
   return std::visit(overloaded{

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
@@ -60,6 +61,12 @@ struct KeyRegionSpan {
 };
 
 struct AnalysedChart {
+  AnalysedChart() = default;
+  // The chart taken over, its lists of chords and symbols copied into
+  // memory, and every list no larger than what it holds: what a caller
+  // keeps of an analysis (see theory/kept_memory.h).
+  AnalysedChart(AnalysedChart&& chart, std::pmr::memory_resource* memory);
+
   // The chart's header values.
   std::string name;
   Rhythm rhythm;
@@ -73,7 +80,7 @@ struct AnalysedChart {
   std::vector<KeyRegionSpan> regions;
   std::vector<Group> groups;
   // Each distinct symbol of the chart, once.
-  std::vector<ChordSymbol> symbols;
+  std::pmr::vector<ChordSymbol> symbols;
   // The beats of the chart's complete 4-beat bars: the outputs show what
   // sounds before this time, and leave out an unfinished last bar.
   std::int64_t shown_beats = 0;

@@ -30,7 +30,7 @@ struct WrittenInShort {
   std::vector<std::size_t> bar_ends;
 };
 
-WrittenInShort written_in_short(const BarList& bars, std::vector<ChordSymbol>& symbols, ChordSymbolCache& cache) {
+WrittenInShort written_in_short(const BarList& bars, std::pmr::vector<ChordSymbol>& symbols, ChordSymbolCache& cache) {
   WrittenInShort written;
   written.tokens.reserve(bars.chords().size());
   written.bar_ends.reserve(bars.size());

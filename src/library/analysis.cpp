@@ -6,6 +6,7 @@
 
 #include "analysis/analysed_chart.h"
 #include "analysis/analyser.h"
+#include "theory/kept_memory.h"
 
 namespace sorvo {
 
@@ -50,21 +51,33 @@ std::vector<Analysis::Region> Analysis::regions() const {
   return regions;
 }
 
-Analyser::Analyser() : analyser_(std::make_unique<analysis::Analyser>()) {}
+struct Analyser::State {
+  analysis::Analyser analyser;
+  KeptMemory kept;
+};
+
+namespace {
+
+// An analysis as a caller keeps it, with the memory its lists are in: the
+// room comes first, so that it outlives the chart.
+struct KeptAnalysis {
+  KeptAnalysis(KeptMemory& memory, AnalysedChart analysed) : room(memory), chart(std::move(analysed), &room) {
+    room.close();
+  }
+  KeptMemory::Room room;
+  AnalysedChart chart;
+};
+
+}  // namespace
+
+Analyser::Analyser() : state_(std::make_unique<State>()) {}
 Analyser::~Analyser() = default;
 Analyser::Analyser(Analyser&&) noexcept = default;
 Analyser& Analyser::operator=(Analyser&&) noexcept = default;
 
 Analysis Analyser::analyse(Chart chart) {
-  // Callers keep analyses, often a whole corpus of them: each keeps only the
-  // room its chart needs.
-  AnalysedChart analysed = analyser_->analyse(std::move(chart));
-  analysed.written.shrink_to_fit();
-  analysed.chords.shrink_to_fit();
-  analysed.regions.shrink_to_fit();
-  analysed.groups.shrink_to_fit();
-  analysed.symbols.shrink_to_fit();
-  return Analysis(std::make_shared<const AnalysedChart>(std::move(analysed)));
+  auto kept = std::make_shared<const KeptAnalysis>(state_->kept, state_->analyser.analyse(std::move(chart)));
+  return Analysis(std::shared_ptr<const AnalysedChart>(kept, &kept->chart));
 }
 
 Analysis analyse(Chart chart) { return Analyser().analyse(std::move(chart)); }

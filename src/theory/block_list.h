@@ -3,12 +3,15 @@
 // into new storage, and holds the old and the new storage at once), and its
 // blocks are small enough to take up the room that a stage's many small
 // values let go, so that a long chart's lists do not add to what the
-// process holds. An item is reached by its index in a few steps.
+// process holds. An item is reached by its index in a few steps. Its
+// blocks come from a memory resource: the ordinary allocator unless a list
+// is copied into another (as kept analyses are, see kept_memory.h).
 #pragma once
 
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
+#include <memory_resource>
 #include <utility>
 #include <vector>
 
@@ -21,6 +24,9 @@ class BlockList {
   BlockList(std::initializer_list<T> items) {
     for (const T& item : items) push_back(item);
   }
+  // A copy whose blocks, each no larger than what it holds, come from memory.
+  BlockList(const BlockList& other, std::pmr::memory_resource* memory)
+      : blocks_(other.blocks_, memory), size_(other.size_) {}
 
   void push_back(T item) {
     if (size_ % BlockSize == 0) blocks_.emplace_back().reserve(BlockSize);
@@ -81,7 +87,9 @@ class BlockList {
   friend bool operator==(const BlockList& a, const BlockList& b) { return a.blocks_ == b.blocks_; }
 
  private:
-  std::vector<std::vector<T>> blocks_;
+  // Each block takes its memory from the list's, so a list copied into a
+  // memory resource has all of its blocks there.
+  std::pmr::vector<std::pmr::vector<T>> blocks_;
   std::size_t size_ = 0;
 };
 

@@ -54,6 +54,31 @@ TEST(Library, TextIsWhatSorvoPrintsForEveryExample) {
   }
 }
 
+// One analyser keeps a corpus of analyses in shared blocks of memory once it
+// has made many; every analysis stays whole, and reads as a lone one does,
+// after the analyser is gone and after most of the others are.
+TEST(Library, AnalysesKeptInBulkOutliveTheirAnalyser) {
+  std::vector<std::string> charts;
+  for (const auto& entry : std::filesystem::directory_iterator(SORVO_SOURCE_DIR "/examples")) {
+    if (entry.path().extension() == ".vrel") charts.push_back(*sorvo::read_chart_file(entry.path().string()).text);
+  }
+  ASSERT_FALSE(charts.empty());
+  // Well past the first quarter megabyte, which is kept as ordinary memory,
+  // and into more than one block.
+  const std::size_t count = 300 * charts.size();
+  const auto chart = [&](std::size_t i) { return sorvo::read_chart(charts[i % charts.size()]); };
+  std::vector<sorvo::Analysis> kept;
+  {
+    sorvo::Analyser analyser;
+    for (std::size_t i = 0; i < count; ++i) kept.push_back(analyser.analyse(chart(i)));
+  }
+  for (std::size_t i = 0; i < count; i += 37) {
+    EXPECT_EQ(sorvo::analysis_text(kept[i]), sorvo::analysis_text(sorvo::analyse(chart(i)))) << i;
+  }
+  kept.erase(kept.begin(), kept.end() - 1);
+  EXPECT_EQ(sorvo::analysis_text(kept[0]), sorvo::analysis_text(sorvo::analyse(chart(count - 1))));
+}
+
 TEST(Library, RowsAndSummaryAreWhatTheExportWrites) {
   const std::string path = SORVO_SOURCE_DIR "/examples/slow_boat_blues.vrel";
   const sorvo::Analysis analysis = sorvo::analyse(sorvo::read_chart_file(path));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <memory_resource>
 #include <vector>
 
 namespace sorvo {
@@ -21,6 +23,23 @@ TEST(BlockList, ShrunkListKeepsItsItemsAndGrowsOn) {
     EXPECT_EQ(items, expected) << held << " held";
     EXPECT_EQ(list[held + 5], held + 5);
   }
+}
+
+// A list copied into a memory resource holds the same items, every block of
+// it taken from that resource, and grows on.
+TEST(BlockList, CopyTakesItsBlocksFromTheGivenMemory) {
+  BlockList<int, 4> list;
+  for (int i = 0; i < 10; ++i) list.push_back(i);
+  std::byte buffer[1024];
+  std::pmr::monotonic_buffer_resource memory(buffer, sizeof buffer, std::pmr::null_memory_resource());
+  BlockList<int, 4> copy(list, &memory);
+  EXPECT_EQ(copy, list);
+  for (std::size_t i = 0; i < copy.size(); ++i) {
+    const auto* item = reinterpret_cast<const std::byte*>(&copy[i]);
+    EXPECT_TRUE(item >= buffer && item < buffer + sizeof buffer) << i;
+  }
+  copy.push_back(10);
+  EXPECT_EQ(copy[10], 10);
 }
 
 }  // namespace
