@@ -89,7 +89,8 @@ PYBIND11_MODULE(_sorvo, module) {
              "Analyses many chart files on several threads (by default as many as the machine has cores), without "
              "holding the interpreter lock while the charts are read and analysed. Returns a list in the order of "
              "the paths: each chart's Analysis, or, in the place of a chart that cannot be read or analysed, its "
-             "ChartError (returned, not raised), so that one failing chart leaves the others whole.");
+             "ChartError (returned, not raised), so that one failing chart leaves the others whole. The analyses of "
+             "a large collection share blocks of memory of 2 MiB, each let go with the last analysis in it.");
   module.def("import_file", &import_tunes, py::arg("path"),
              "The tunes of the file at path (str, bytes or path-like), as sorvo-import reads them: each tune of an "
              "iReal Pro playlist exported as HTML or of a text holding irealb:// or irealbook:// links, or the one "
