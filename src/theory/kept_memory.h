@@ -6,7 +6,8 @@
 // system may back with huge pages, it takes a few. So, once an owner has
 // kept a good deal, what it keeps goes into large blocks; until then it
 // comes from the ordinary allocator, so that a caller keeping one value
-// holds no more than that value.
+// holds no more than that value. A KeptMemory and the room open in it serve
+// one thread at a time; closed rooms may be let go on any thread.
 #pragma once
 
 #include <cstddef>
