@@ -39,13 +39,6 @@ class BlockList {
   T& back() { return blocks_.back().back(); }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  // Lets go of the room the last block keeps for items not yet added: a list
-  // kept long after it is made (as a library's caller keeps analyses) then
-  // holds what it needs, not a whole block.
-  void shrink_to_fit() {
-    if (!blocks_.empty()) blocks_.back().shrink_to_fit();
-    blocks_.shrink_to_fit();
-  }
 
   // Walks the items in order.
   template <typename List, typename Item>

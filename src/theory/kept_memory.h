@@ -31,8 +31,10 @@ class KeptMemory {
   KeptMemory(const KeptMemory&) = delete;
   KeptMemory& operator=(const KeptMemory&) = delete;
 
+ private:
   class Block;
 
+ public:
   // The memory of one kept value and everything it holds: a resource that
   // hands out pieces of its owner's blocks (or of the ordinary allocator)
   // while the value is made, and keeps those blocks for as long as it
